@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Dolmi. Arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)" --target dolmi
+exec build/src/dolmi "$@"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite through CTest: the normal
+# build (unit, widget and end-to-end tests of the installed binary), the fuzz
+# targets under clang, and the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
+
+run_suite() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$jobs"
+    cmake --install "$dir" --prefix "$dir/install" >/dev/null
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+}
+
+echo "== normal build"
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== fuzz targets (clang)"
+run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+if [ "${DOLMI_SKIP_SANITIZE:-0}" != 1 ]; then
+    echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDOLMI_SANITIZE=ON
+fi
