@@ -1,0 +1,162 @@
+#pragma once
+
+#include "framework/app/CProfile.h"
+#include "framework/core/AfxMsg.h"
+#include "framework/core/AfxMsgMap.h"
+#include "framework/core/AfxTypes.h"
+#include "framework/core/CCmdTarget.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCmdUI;
+class CCommandLineInfo;
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
+class CWnd;
+
+// The user's shell policies that the framework reads at start-up, as bits of
+// CWinApp::m_dwPolicies. Only NoRecentDocsHistory changes what Dolmi does.
+enum AfxPolicy : UINT
+{
+    AfxPolicyNoRun = 0x0001,
+    AfxPolicyNoDrives = 0x0002,
+    AfxPolicyRestrictRun = 0x0004,
+    AfxPolicyNoNetConnectDisconnect = 0x0008,
+    AfxPolicyNoRecentDocsHistory = 0x0010,
+    AfxPolicyNoClose = 0x0020,
+    AfxPolicyNoEntireNetwork = 0x0040,
+    AfxPolicyNoPlacesBar = 0x0080,
+    AfxPolicyNoBackButton = 0x0100,
+    AfxPolicyNoFileMru = 0x0200,
+};
+
+// The application: its names and settings, its document templates, the
+// command line and the application-wide commands. One object of a derived
+// class exists per program; its constructor makes it AfxGetApp().
+//
+// Start-up, as the program's entry point runs it: AfxWinInit, InitApplication,
+// InitInstance (false ends the program), Run, and ExitInstance, whose result
+// is the exit code.
+class CWinApp : public CCmdTarget
+{
+    DECLARE_DYNAMIC(CWinApp)
+
+public:
+    // A null name: the entry point takes the name from the string table
+    // (AFX_IDS_APP_TITLE), or the program file's name without it.
+    explicit CWinApp(const char* lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    // Start and end.
+    // Reads the user's shell policies (m_dwPolicies).
+    virtual bool InitApplication();
+    // The base step: nothing to prepare here; true.
+    virtual bool InitInstance();
+    // Runs the user interface's message loop; its exit code.
+    virtual int Run();
+    // Idle processing: with lCount 0 the main window updates its bars'
+    // command states. Whether more idle processing is wanted.
+    virtual bool OnIdle(long lCount);
+    // Writes the standard settings back, except after a registration or
+    // unregistration run; the exit code.
+    virtual int ExitInstance();
+
+    // Names and settings.
+    // Settings live in the settings store under
+    // software\<strRegistryKey>\<application name>; the profile name becomes
+    // the application name.
+    void SetRegistryKey(const std::string& strRegistryKey);
+    // Reads the recent-file list of nMaxMRU entries (none when nMaxMRU is 0 or
+    // the NoRecentDocsHistory policy is set) and the preview page count.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Writes the recent-file list and, when not 0, the preview page count.
+    void SaveStdProfileSettings();
+    std::string GetProfileString(const std::string& strSection, const std::string& strEntry,
+                                 const std::string& strDefault = "");
+    bool WriteProfileString(const std::string& strSection, const std::string& strEntry,
+                            const std::string& strValue);
+    UINT GetProfileInt(const std::string& strSection, const std::string& strEntry, int nDefault);
+    bool WriteProfileInt(const std::string& strSection, const std::string& strEntry, int nValue);
+    bool GetSysPolicyValue(AfxPolicy ePolicy) const { return (m_dwPolicies & ePolicy) != 0; }
+    // Sets the application name and the names derived from it.
+    void SetAppName(const std::string& strAppName);
+
+    // Documents.
+    // The document manager, made on the first call, owns the template.
+    void AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate);
+    // Opens the named file (quotes and length cut, made a full path); the
+    // document, or null when nothing was opened.
+    virtual CDocument* OpenDocumentFile(const std::string& strFileName);
+    // Puts a full path first in the recent-file list, if there is a list.
+    virtual void AddToRecentFileList(const std::string& strPathName);
+    // Whether every document may be closed (asks about modified ones).
+    virtual bool SaveAllModified();
+    // Closes every document, and with it its frames. bEndSession: the desktop
+    // session ends; nothing is asked and nothing is written.
+    void CloseAllDocuments(bool bEndSession);
+    int GetOpenDocumentCount() const;
+
+    // The command line.
+    // Feeds m_argv[1...] to rCmdInfo, switch by switch.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // Carries out the shell command; false when start-up is to end here.
+    bool ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // Registration of the document types: nothing to register; true.
+    virtual bool Register();
+    // Removes the application's settings key (and the registry-key folder
+    // above it when that is left empty); true.
+    virtual bool Unregister();
+
+    // Shows a message box captioned with the application name, adding the
+    // usual icon when none is asked for; the button chosen.
+    virtual int DoMessageBox(const std::string& strPrompt, UINT nType, UINT nIDPrompt);
+
+    // Commands. Public, so that derived message maps can name them.
+    void OnFileNew();
+    void OnFileOpen();
+    // Sends WM_CLOSE to the main window.
+    void OnAppExit();
+    // Opens recent file nID - ID_FILE_MRU_FILE1; an entry that fails to open
+    // is removed. True: handled.
+    bool OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    CWnd* m_pMainWnd = nullptr;      // the main frame; it deletes itself
+    std::string m_strAppName;        // caption of message boxes, profile key
+    std::string m_strExeName;        // program file name without folder and extension
+    std::string m_strProfileName;    // <exe>.INI until SetRegistryKey
+    std::string m_strRegistryKey;    // empty until SetRegistryKey
+    std::vector<std::string> m_argv; // the command line, the program first
+    int m_nCmdShow = SW_SHOWDEFAULT; // no launcher asks for a state here
+    UINT m_dwPolicies = 0;           // AfxPolicy bits
+    UINT m_nNumPreviewPages = 0;     // carried from start-up to exit; 0: none set
+    std::unique_ptr<CDocManager> m_pDocManager;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    CProfile m_profile; // the stored settings; the recent-file list reads and writes through it
+
+protected:
+    // Set by a registration or unregistration run: its shell command, so that
+    // the exit step writes nothing back.
+    int m_nRegistrationCommand = -1;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The application object, or null before it is constructed.
+CWinApp* AfxGetApp();
+
+// Records the command line in the application object and fixes its names:
+// the program file name from argv[0], the application name (when the object
+// was made without one) from AFX_IDS_APP_TITLE, and the first profile name.
+bool AfxWinInit(int argc, char** argv);
+
+// A framework message box: caption the application name; an OK or OK-Cancel
+// box without an icon gets MB_ICONEXCLAMATION, a Yes-No(-Cancel) box without
+// an icon MB_ICONQUESTION.
+int AfxMessageBox(const std::string& strText, UINT nType = MB_OK);
+// The same with the string nIDPrompt of the string table.
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK);

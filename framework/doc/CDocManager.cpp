@@ -1,0 +1,221 @@
+#include "framework/doc/CDocManager.h"
+
+#include "framework/app/CWinApp.h"
+#include "framework/core/AfxRes.h"
+#include "framework/core/CUserInterface.h"
+#include "framework/doc/CDocTemplate.h"
+#include "framework/doc/CDocument.h"
+#include "framework/file/AfxPath.h"
+#include "framework/resource/AfxResource.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CView.h"
+
+#include <cerrno>
+#include <climits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// The longest path name the document commands take, in characters.
+constexpr std::size_t g_nMaxPath = 260;
+
+// The number of characters (code points) of UTF-8 text.
+std::size_t CharacterCount(const std::string& strText)
+{
+    std::size_t nCount = 0;
+    for (unsigned char c : strText)
+    {
+        if ((c & 0xC0) != 0x80)
+            ++nCount;
+    }
+    return nCount;
+}
+
+// The first nMax characters of UTF-8 text.
+std::string CutToCharacters(const std::string& strText, std::size_t nMax)
+{
+    std::size_t nCount = 0;
+    for (std::size_t i = 0; i < strText.size(); ++i)
+    {
+        if ((static_cast<unsigned char>(strText[i]) & 0xC0) != 0x80)
+        {
+            if (nCount == nMax)
+                return strText.substr(0, i);
+            ++nCount;
+        }
+    }
+    return strText;
+}
+
+// The file that a symbolic link (a shell shortcut, here) finally leads to,
+// as a full path; the path itself when it is no link. Nothing when the chain
+// cannot be followed.
+std::optional<std::string> ResolveShortcut(const std::string& strFullPath)
+{
+    std::string strPath = strFullPath;
+    for (int nHops = 0; nHops < 40; ++nHops)
+    {
+        struct stat st = {};
+        if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return strPath;
+        std::string strTarget(PATH_MAX, '\0');
+        const ssize_t nLength = ::readlink(strPath.c_str(), strTarget.data(), strTarget.size());
+        if (nLength < 0)
+            return std::nullopt;
+        strTarget.resize(static_cast<std::size_t>(nLength));
+        if (strTarget.empty())
+            return std::nullopt;
+        if (strTarget[0] != '/')
+            strTarget = strPath.substr(0, strPath.find_last_of('/') + 1) + strTarget;
+        std::string strNext;
+        if (!AfxFullPath(strNext, strTarget))
+            return std::nullopt;
+        strPath = strNext;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+CDocManager::CDocManager() = default;
+
+CDocManager::~CDocManager() = default;
+
+void CDocManager::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate)
+{
+    if (pTemplate)
+        m_templateList.push_back(std::move(pTemplate));
+}
+
+void CDocManager::OnFileNew()
+{
+    if (m_templateList.empty())
+    {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+        return;
+    }
+    // With more templates a choice of type would be offered; Dolmi has one.
+    m_templateList.front()->OpenDocumentFile(std::nullopt);
+}
+
+void CDocManager::OnFileOpen()
+{
+    std::string strNewName;
+    if (!DoPromptFileName(strNewName, AFX_IDS_OPENFILE, 0, true, nullptr))
+        return;
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->OpenDocumentFile(strNewName);
+    else
+        OpenDocumentFile(strNewName);
+}
+
+bool CDocManager::DoPromptFileName(std::string& rFileName, UINT nIDSTitle, UINT /*lFlags*/,
+                                   bool bOpenFileDialog, CDocTemplate* /*pTemplate*/)
+{
+    CUserInterface* pUserInterface = AfxGetUserInterface();
+    if (pUserInterface == nullptr)
+        return false;
+    CFileDialogRequest request;
+    request.eKind =
+        bOpenFileDialog ? CFileDialogRequest::Kind::Open : CFileDialogRequest::Kind::SaveAs;
+    request.strTitle = AfxLoadString(nIDSTitle);
+    request.strFilterName = AfxLoadString(AFX_IDS_ALLFILTER);
+    request.strFileName = rFileName;
+    if (!pUserInterface->PromptFileName(request))
+        return false;
+    rFileName = request.strFileName;
+    return true;
+}
+
+CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
+{
+    // A name in quotes, as a launcher may give it.
+    std::string strName = strFileName;
+    if (!strName.empty() && strName.front() == '"')
+        strName.erase(0, 1);
+    if (const std::size_t nQuote = strName.find_last_of('"'); nQuote != std::string::npos)
+        strName.erase(nQuote);
+    strName = CutToCharacters(strName, g_nMaxPath - 1);
+
+    std::string strPathName;
+    if (strName.empty() || !AfxFullPath(strPathName, strName) ||
+        CharacterCount(strPathName) >= g_nMaxPath)
+        return nullptr;
+
+    // Once the main window exists, a shortcut opens the file it leads to.
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_pMainWnd != nullptr)
+    {
+        std::optional<std::string> strTarget = ResolveShortcut(strPathName);
+        if (strTarget && CharacterCount(*strTarget) < g_nMaxPath)
+            strPathName = *strTarget;
+    }
+
+    CDocTemplate* pBestTemplate = nullptr;
+    CDocument* pOpenDocument = nullptr;
+    CDocTemplate::Confidence eBestMatch = CDocTemplate::noAttempt;
+    for (const auto& pTemplate : m_templateList)
+    {
+        CDocument* pMatch = nullptr;
+        const CDocTemplate::Confidence eMatch = pTemplate->MatchDocType(strPathName, pMatch);
+        if (eMatch > eBestMatch)
+        {
+            eBestMatch = eMatch;
+            pBestTemplate = pTemplate.get();
+        }
+        if (eMatch == CDocTemplate::yesAlreadyOpen)
+        {
+            pOpenDocument = pMatch;
+            break;
+        }
+    }
+
+    if (pOpenDocument != nullptr)
+    {
+        // Nothing is read again; the frame only comes to the front.
+        CFrameWnd* pFrame = nullptr;
+        for (CView* pView : pOpenDocument->GetViews())
+        {
+            if ((pFrame = pView->GetParentFrame()) != nullptr)
+                break;
+        }
+        if (pFrame != nullptr)
+            pFrame->ActivateFrame();
+        // The main window is always a frame.
+        if (pApp != nullptr && pApp->m_pMainWnd != nullptr && pApp->m_pMainWnd != pFrame)
+            static_cast<CFrameWnd*>(pApp->m_pMainWnd)->ActivateFrame();
+        return pOpenDocument;
+    }
+
+    if (pBestTemplate == nullptr)
+    {
+        AfxMessageBox(AFX_IDP_FAILED_TO_OPEN_DOC);
+        return nullptr;
+    }
+    return pBestTemplate->OpenDocumentFile(strPathName);
+}
+
+bool CDocManager::SaveAllModified()
+{
+    for (const auto& pTemplate : m_templateList)
+    {
+        if (!pTemplate->SaveAllModified())
+            return false;
+    }
+    return true;
+}
+
+void CDocManager::CloseAllDocuments(bool bEndSession)
+{
+    for (const auto& pTemplate : m_templateList)
+        pTemplate->CloseAllDocuments(bEndSession);
+}
+
+int CDocManager::GetOpenDocumentCount() const
+{
+    int nCount = 0;
+    for (const auto& pTemplate : m_templateList)
+        nCount += static_cast<int>(pTemplate->GetDocuments().size());
+    return nCount;
+}

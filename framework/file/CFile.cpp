@@ -1,0 +1,215 @@
+#include "framework/file/CFile.h"
+
+#include "framework/file/AfxPath.h"
+#include "framework/file/CFileException.h"
+#include "framework/file/CFileStatus.h"
+#include "framework/file/COsCalls.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CFile, CObject)
+
+namespace
+{
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr UINT kAccessMask = 0x0003;
+constexpr UINT kShareMask = 0x0070;
+
+int OpenFlagsOf(UINT nOpenFlags)
+{
+    int nFlags = O_CLOEXEC;
+    switch (nOpenFlags & kAccessMask)
+    {
+    case CFile::modeWrite:
+        nFlags |= O_WRONLY;
+        break;
+    case CFile::modeReadWrite:
+        nFlags |= O_RDWR;
+        break;
+    default:
+        nFlags |= O_RDONLY;
+        break;
+    }
+    if ((nOpenFlags & CFile::modeCreate) != 0)
+        nFlags |= O_CREAT;
+    return nFlags;
+}
+
+// The flock operation of a sharing mode, or 0 for none.
+int LockOf(UINT nOpenFlags)
+{
+    switch (nOpenFlags & kShareMask)
+    {
+    case CFile::shareDenyWrite:
+        return LOCK_SH | LOCK_NB;
+    case CFile::shareExclusive:
+    case CFile::shareDenyRead:
+        return LOCK_EX | LOCK_NB;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+CFile::CFile(const std::string& strFileName, UINT nOpenFlags)
+{
+    CFileException error;
+    if (!Open(strFileName, nOpenFlags, &error))
+        throw error;
+}
+
+CFile::~CFile()
+{
+    if (m_hFile != hFileNull)
+        CloseHandle();
+}
+
+bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException* pError)
+{
+    if (m_hFile != hFileNull)
+        CloseHandle();
+    m_strFileName = strFileName;
+    COsCalls& os = AfxGetOsCalls();
+    int fd = hFileNull;
+
+    auto fail = [&](int nCause, int nOsError)
+    {
+        if (fd != hFileNull)
+            os.Close(fd);
+        if (pError != nullptr)
+            *pError = CFileException(nCause, nOsError, strFileName);
+        return false;
+    };
+    auto failErrno = [&]
+    {
+        const int nOsError = errno;
+        return fail(CFileException::OsErrorToException(nOsError), nOsError);
+    };
+
+    if (strFileName.find('\0') != std::string::npos)
+        return fail(CFileException::badPath, EINVAL);
+
+    const bool bWriting = (nOpenFlags & kAccessMask) != modeRead;
+    struct stat st
+    {
+    };
+    // Only a file that was there before is held to the write-bit rule; a
+    // new one has whatever bits the user's mask leaves.
+    const bool bExisted = os.Stat(strFileName.c_str(), &st) == 0;
+
+    fd = os.Open(strFileName.c_str(), OpenFlagsOf(nOpenFlags), 0666);
+    if (fd < 0)
+    {
+        fd = hFileNull;
+        return failErrno();
+    }
+    if (os.Fstat(fd, &st) != 0)
+        return failErrno();
+    if (S_ISDIR(st.st_mode))
+        return fail(CFileException::accessDenied, EISDIR);
+    if (bWriting && bExisted && (st.st_mode & kAnyWriteBit) == 0)
+        return fail(CFileException::accessDenied, EACCES);
+
+    if (const int nLock = LockOf(nOpenFlags); nLock != 0 && os.Flock(fd, nLock) != 0)
+    {
+        if (errno == EWOULDBLOCK)
+            return fail(CFileException::sharingViolation, EWOULDBLOCK);
+        return failErrno();
+    }
+    // Emptied only once the lock is held, so that a file that another open
+    // holds keeps its bytes.
+    if ((nOpenFlags & modeCreate) != 0 && (nOpenFlags & modeNoTruncate) == 0 &&
+        os.Ftruncate(fd, 0) != 0)
+        return failErrno();
+
+    m_hFile = fd;
+    return true;
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount)
+{
+    COsCalls& os = AfxGetOsCalls();
+    auto* pBytes = static_cast<unsigned char*>(lpBuf);
+    UINT nRead = 0;
+    while (nRead < nCount)
+    {
+        const ssize_t n = os.Read(m_hFile, pBytes + nRead, nCount - nRead);
+        if (n < 0)
+            CFileException::ThrowOsError(errno, m_strFileName);
+        if (n == 0)
+            break;
+        nRead += static_cast<UINT>(n);
+    }
+    return nRead;
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (nCount == 0)
+        return;
+    const ssize_t n = AfxGetOsCalls().Write(m_hFile, lpBuf, nCount);
+    if (n < 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    if (static_cast<UINT>(n) != nCount)
+        AfxThrowFileException(CFileException::diskFull, ENOSPC, m_strFileName);
+}
+
+void CFile::Flush()
+{
+    if (AfxGetOsCalls().Fsync(m_hFile) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+}
+
+std::uint64_t CFile::GetLength() const
+{
+    struct stat st
+    {
+    };
+    if (AfxGetOsCalls().Fstat(m_hFile, &st) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void CFile::Close()
+{
+    if (m_hFile == hFileNull)
+        return;
+    if (const int nOsError = CloseHandle(); nOsError != 0)
+        CFileException::ThrowOsError(nOsError, m_strFileName);
+}
+
+void CFile::Abort()
+{
+    if (m_hFile != hFileNull)
+        CloseHandle();
+}
+
+int CFile::CloseHandle()
+{
+    const int fd = m_hFile;
+    m_hFile = hFileNull;
+    return AfxGetOsCalls().Close(fd) != 0 ? errno : 0;
+}
+
+bool CFile::GetStatus(const std::string& strFileName, CFileStatus& rStatus)
+{
+    COsCalls& os = AfxGetOsCalls();
+    struct stat st
+    {
+    };
+    if (strFileName.find('\0') != std::string::npos || os.Stat(strFileName.c_str(), &st) != 0)
+        return false;
+    rStatus.m_mtime = st.st_mtime;
+    rStatus.m_size = static_cast<std::uint64_t>(st.st_size);
+    rStatus.m_attribute = normal;
+    if (S_ISDIR(st.st_mode))
+        rStatus.m_attribute |= directory;
+    if ((st.st_mode & kAnyWriteBit) == 0 || os.Access(strFileName.c_str(), W_OK) != 0)
+        rStatus.m_attribute |= readOnly;
+    if (!AfxFullPath(rStatus.m_szFullName, strFileName))
+        rStatus.m_szFullName = strFileName;
+    return true;
+}

@@ -1,0 +1,210 @@
+#include "framework/file/CMirrorFile.h"
+
+#include "framework/file/AfxPath.h"
+#include "framework/file/CFileException.h"
+#include "framework/file/CFileStatus.h"
+#include "framework/file/COsCalls.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CMirrorFile, CFile)
+
+namespace
+{
+constexpr unsigned kNameCount = 0x10000; // four hexadecimal digits
+
+int SaveLockOf(UINT nOpenFlags)
+{
+    switch (nOpenFlags & 0x0070)
+    {
+    case CFile::shareDenyWrite:
+        return LOCK_SH | LOCK_NB;
+    case CFile::shareExclusive:
+    case CFile::shareDenyRead:
+        return LOCK_EX | LOCK_NB;
+    default:
+        return 0;
+    }
+}
+
+// Makes a rename in the folder durable. The new content is in place already
+// when this runs, so a failure here is not a failed save.
+void SyncFolder(const std::string& strFolder)
+{
+    COsCalls& os = AfxGetOsCalls();
+    const int fd = os.Open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    os.Fsync(fd);
+    os.Close(fd);
+}
+} // namespace
+
+CMirrorFile::~CMirrorFile()
+{
+    CMirrorFile::Abort();
+}
+
+int CMirrorFile::CreateMirror(const std::string& strFolder, std::string& strMirrorName)
+{
+    COsCalls& os = AfxGetOsCalls();
+    unsigned nNumber =
+        static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(std::time(nullptr));
+    for (unsigned nTry = 0; nTry < kNameCount; ++nTry, ++nNumber)
+    {
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "MFC%04X.TMP", nNumber % kNameCount);
+        const std::string strName = (strFolder == "/" ? std::string() : strFolder) + "/" + szName;
+        const int fd =
+            os.Open(strName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+        {
+            strMirrorName = strName;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return hFileNull;
+    }
+    errno = EEXIST;
+    return hFileNull;
+}
+
+bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException* pError)
+{
+    CMirrorFile::Abort();
+    if ((nOpenFlags & modeCreate) == 0)
+        return CFile::Open(strFileName, nOpenFlags, pError);
+    if (strFileName.find('\0') != std::string::npos)
+        return CFile::Open(strFileName, nOpenFlags, pError);
+
+    COsCalls& os = AfxGetOsCalls();
+    m_strFileName = strFileName;
+    auto fail = [&](int nCause, int nOsError)
+    {
+        ReleaseTargetLock();
+        if (pError != nullptr)
+            *pError = CFileException(nCause, nOsError, strFileName);
+        return false;
+    };
+
+    // The file that the save replaces: a link is followed to the file it
+    // leads to.
+    std::string strTarget = strFileName;
+    struct stat st
+    {
+    };
+    if (os.Lstat(strFileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    {
+        std::string strResolved;
+        if (os.Realpath(strFileName.c_str(), strResolved) == 0)
+            strTarget = strResolved;
+    }
+    // A new file, or one that is no regular file, is opened directly; that
+    // open reports what is wrong with it.
+    if (os.Stat(strTarget.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return CFile::Open(strFileName, nOpenFlags, pError);
+
+    CFileStatus status;
+    if (!CFile::GetStatus(strTarget, status) || (status.m_attribute & readOnly) != 0)
+        return fail(CFileException::accessDenied, EACCES);
+
+    if (const int nLock = SaveLockOf(nOpenFlags); nLock != 0)
+    {
+        m_hTargetLock = os.Open(strTarget.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+        // A file that may be written but not read still takes a lock.
+        if (m_hTargetLock < 0 && errno == EACCES)
+            m_hTargetLock = os.Open(strTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+        if (m_hTargetLock < 0)
+        {
+            m_hTargetLock = hFileNull;
+            const int nOsError = errno;
+            return fail(CFileException::OsErrorToException(nOsError), nOsError);
+        }
+        if (os.Flock(m_hTargetLock, nLock) != 0)
+        {
+            const int nOsError = errno;
+            if (nOsError == EWOULDBLOCK)
+                return fail(CFileException::sharingViolation, EWOULDBLOCK);
+            return fail(CFileException::OsErrorToException(nOsError), nOsError);
+        }
+    }
+
+    std::string strMirror;
+    const int fd = CreateMirror(AfxGetFolder(strTarget), strMirror);
+    if (fd == hFileNull)
+    {
+        // No copy can be made in the folder: the target is written directly.
+        ReleaseTargetLock();
+        return CFile::Open(strFileName, nOpenFlags, pError);
+    }
+    // The copy takes the target's owner, group and permission bits where
+    // this process may give them; the owner first, as a change of owner
+    // clears set-id bits.
+    if (os.Fchown(fd, st.st_uid, st.st_gid) != 0)
+        os.Fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    os.Fchmod(fd, st.st_mode & 07777);
+
+    m_hFile = fd;
+    m_strMirrorName = strMirror;
+    m_strTargetName = strTarget;
+    return true;
+}
+
+void CMirrorFile::Close()
+{
+    if (m_strMirrorName.empty())
+    {
+        if (m_hFile == hFileNull)
+            return;
+        if (AfxGetOsCalls().Fsync(m_hFile) != 0)
+        {
+            const int nOsError = errno;
+            CMirrorFile::Abort();
+            CFileException::ThrowOsError(nOsError, m_strFileName);
+        }
+        CFile::Close();
+        ReleaseTargetLock();
+        return;
+    }
+
+    COsCalls& os = AfxGetOsCalls();
+    int nOsError = os.Fsync(m_hFile) != 0 ? errno : 0;
+    if (const int nCloseError = CloseHandle(); nOsError == 0)
+        nOsError = nCloseError;
+    if (nOsError == 0 && os.Rename(m_strMirrorName.c_str(), m_strTargetName.c_str()) != 0)
+        nOsError = errno;
+    if (nOsError != 0)
+    {
+        CMirrorFile::Abort();
+        CFileException::ThrowOsError(nOsError, m_strFileName);
+    }
+    m_strMirrorName.clear();
+    SyncFolder(AfxGetFolder(m_strTargetName));
+    ReleaseTargetLock();
+}
+
+void CMirrorFile::Abort()
+{
+    if (m_hFile != hFileNull)
+        CloseHandle();
+    if (!m_strMirrorName.empty())
+    {
+        AfxGetOsCalls().Unlink(m_strMirrorName.c_str());
+        m_strMirrorName.clear();
+    }
+    ReleaseTargetLock();
+}
+
+void CMirrorFile::ReleaseTargetLock()
+{
+    if (m_hTargetLock != hFileNull)
+    {
+        AfxGetOsCalls().Close(m_hTargetLock);
+        m_hTargetLock = hFileNull;
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+// Every operating-system call that the file layer makes, so that tests can
+// make a chosen call fail. Each operation behaves as the POSIX call of the
+// same name: on failure it returns -1 (null for Realpath) and sets errno.
+class COsCalls
+{
+public:
+    // The kinds of call, for fault injection and call logs.
+    enum class Call
+    {
+        Open,
+        Read,
+        Write,
+        Fsync,
+        Close,
+        Ftruncate,
+        Fstat,
+        Stat,
+        Lstat,
+        Statvfs,
+        Fchmod,
+        Fchown,
+        Rename,
+        Unlink,
+        Flock,
+        Realpath,
+        Access,
+        Getcwd,
+    };
+
+    virtual ~COsCalls() = default;
+
+    virtual int Open(const char* pszPath, int nFlags, mode_t nMode) = 0;
+    virtual ssize_t Read(int fd, void* pBuf, size_t nCount) = 0;
+    virtual ssize_t Write(int fd, const void* pBuf, size_t nCount) = 0;
+    virtual int Fsync(int fd) = 0;
+    virtual int Close(int fd) = 0;
+    virtual int Ftruncate(int fd, off_t nLength) = 0;
+    virtual int Fstat(int fd, struct stat* pStat) = 0;
+    virtual int Stat(const char* pszPath, struct stat* pStat) = 0;
+    virtual int Lstat(const char* pszPath, struct stat* pStat) = 0;
+    virtual int Statvfs(const char* pszPath, struct statvfs* pStat) = 0;
+    virtual int Fchmod(int fd, mode_t nMode) = 0;
+    virtual int Fchown(int fd, uid_t nOwner, gid_t nGroup) = 0;
+    virtual int Rename(const char* pszOld, const char* pszNew) = 0;
+    virtual int Unlink(const char* pszPath) = 0;
+    virtual int Flock(int fd, int nOperation) = 0;
+    // The canonical absolute path of an existing file, links resolved.
+    virtual int Realpath(const char* pszPath, std::string& strResolved) = 0;
+    // Whether this process (its effective ids) may access the file in nMode.
+    virtual int Access(const char* pszPath, int nMode) = 0;
+    virtual int Getcwd(std::string& strDir) = 0;
+};
+
+// The calls in force for the whole process: the real ones unless a test has
+// installed others. Passing null puts the real ones back. The installed
+// object must outlive its use.
+COsCalls& AfxGetOsCalls();
+void AfxSetOsCalls(COsCalls* pCalls);

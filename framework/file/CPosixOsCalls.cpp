@@ -1,0 +1,136 @@
+#include "framework/file/CPosixOsCalls.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace
+{
+// Repeats a call that a signal interrupted.
+template <class F> auto Retry(F f)
+{
+    for (;;)
+    {
+        auto nResult = f();
+        if (nResult != -1 || errno != EINTR)
+            return nResult;
+    }
+}
+
+CPosixOsCalls g_posixCalls;
+COsCalls* g_pCalls = &g_posixCalls;
+} // namespace
+
+COsCalls& AfxGetOsCalls()
+{
+    return *g_pCalls;
+}
+
+void AfxSetOsCalls(COsCalls* pCalls)
+{
+    g_pCalls = pCalls != nullptr ? pCalls : &g_posixCalls;
+}
+
+int CPosixOsCalls::Open(const char* pszPath, int nFlags, mode_t nMode)
+{
+    return Retry([&] { return ::open(pszPath, nFlags, nMode); });
+}
+
+ssize_t CPosixOsCalls::Read(int fd, void* pBuf, size_t nCount)
+{
+    return Retry([&] { return ::read(fd, pBuf, nCount); });
+}
+
+ssize_t CPosixOsCalls::Write(int fd, const void* pBuf, size_t nCount)
+{
+    return Retry([&] { return ::write(fd, pBuf, nCount); });
+}
+
+int CPosixOsCalls::Fsync(int fd)
+{
+    return Retry([&] { return ::fsync(fd); });
+}
+
+int CPosixOsCalls::Close(int fd)
+{
+    // A close that a signal interrupts has released the descriptor on Linux
+    // already; repeating it could close another file's.
+    return ::close(fd);
+}
+
+int CPosixOsCalls::Ftruncate(int fd, off_t nLength)
+{
+    return Retry([&] { return ::ftruncate(fd, nLength); });
+}
+
+int CPosixOsCalls::Fstat(int fd, struct stat* pStat)
+{
+    return ::fstat(fd, pStat);
+}
+
+int CPosixOsCalls::Stat(const char* pszPath, struct stat* pStat)
+{
+    return ::stat(pszPath, pStat);
+}
+
+int CPosixOsCalls::Lstat(const char* pszPath, struct stat* pStat)
+{
+    return ::lstat(pszPath, pStat);
+}
+
+int CPosixOsCalls::Statvfs(const char* pszPath, struct statvfs* pStat)
+{
+    return Retry([&] { return ::statvfs(pszPath, pStat); });
+}
+
+int CPosixOsCalls::Fchmod(int fd, mode_t nMode)
+{
+    return ::fchmod(fd, nMode);
+}
+
+int CPosixOsCalls::Fchown(int fd, uid_t nOwner, gid_t nGroup)
+{
+    return ::fchown(fd, nOwner, nGroup);
+}
+
+int CPosixOsCalls::Rename(const char* pszOld, const char* pszNew)
+{
+    return ::rename(pszOld, pszNew);
+}
+
+int CPosixOsCalls::Unlink(const char* pszPath)
+{
+    return ::unlink(pszPath);
+}
+
+int CPosixOsCalls::Flock(int fd, int nOperation)
+{
+    return Retry([&] { return ::flock(fd, nOperation); });
+}
+
+int CPosixOsCalls::Realpath(const char* pszPath, std::string& strResolved)
+{
+    std::unique_ptr<char, decltype(&std::free)> pResolved(::realpath(pszPath, nullptr), &std::free);
+    if (pResolved == nullptr)
+        return -1;
+    strResolved = pResolved.get();
+    return 0;
+}
+
+int CPosixOsCalls::Access(const char* pszPath, int nMode)
+{
+    return ::faccessat(AT_FDCWD, pszPath, nMode, AT_EACCESS);
+}
+
+int CPosixOsCalls::Getcwd(std::string& strDir)
+{
+    std::unique_ptr<char, decltype(&std::free)> pDir(::getcwd(nullptr, 0), &std::free);
+    if (pDir == nullptr)
+        return -1;
+    strDir = pDir.get();
+    return 0;
+}

@@ -1,0 +1,469 @@
+#include "framework/settings/CRegistryTree.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kOldHeader = "REGEDIT4";
+constexpr std::string_view kRootPrefix = "HKEY_";
+
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsWithIgnoringCase(std::string_view str, std::string_view prefix)
+{
+    return str.size() >= prefix.size() &&
+           CRegistryTree::NamesEqual(str.substr(0, prefix.size()), prefix);
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimLeft(std::string_view str)
+{
+    while (!str.empty() && IsBlank(str.front()))
+        str.remove_prefix(1);
+    return str;
+}
+
+std::string_view TrimRight(std::string_view str)
+{
+    while (!str.empty() && (IsBlank(str.back()) || str.back() == '\r'))
+        str.remove_suffix(1);
+    return str;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = FoldAscii(c);
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A number of one to eight hexadecimal digits.
+std::optional<UINT> ParseHexNumber(std::string_view str)
+{
+    if (str.empty() || str.size() > 8)
+        return std::nullopt;
+    UINT n = 0;
+    for (char c : str)
+    {
+        int nDigit = HexDigit(c);
+        if (nDigit < 0)
+            return std::nullopt;
+        n = (n << 4) | static_cast<UINT>(nDigit);
+    }
+    return n;
+}
+
+// "01,ab,ff": two digits per byte, blanks allowed around the commas.
+std::optional<std::vector<unsigned char>> ParseHexBytes(std::string_view str)
+{
+    std::vector<unsigned char> bytes;
+    str = TrimRight(TrimLeft(str));
+    if (str.empty())
+        return bytes;
+    for (;;)
+    {
+        std::size_t nComma = str.find(',');
+        std::string_view token = TrimRight(TrimLeft(str.substr(0, nComma)));
+        if (token.size() != 2 || HexDigit(token[0]) < 0 || HexDigit(token[1]) < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<unsigned char>(HexDigit(token[0]) * 16 + HexDigit(token[1])));
+        if (nComma == std::string_view::npos)
+            return bytes;
+        str.remove_prefix(nComma + 1);
+    }
+}
+
+// Reads a quoted text with \\ and \" escapes from the start of str; advances
+// str past the closing quote.
+std::optional<std::string> ParseQuoted(std::string_view& str)
+{
+    if (str.empty() || str.front() != '"')
+        return std::nullopt;
+    std::string strText;
+    std::size_t i = 1;
+    for (; i < str.size(); ++i)
+    {
+        char c = str[i];
+        if (c == '"')
+        {
+            str.remove_prefix(i + 1);
+            return strText;
+        }
+        if (c == '\\')
+        {
+            if (i + 1 >= str.size() || (str[i + 1] != '\\' && str[i + 1] != '"'))
+                return std::nullopt;
+            c = str[++i];
+        }
+        strText.push_back(c);
+    }
+    return std::nullopt;
+}
+
+void AppendQuoted(std::string& strOut, std::string_view str)
+{
+    strOut.push_back('"');
+    for (char c : str)
+    {
+        if (c == '\\' || c == '"')
+            strOut.push_back('\\');
+        strOut.push_back(c);
+    }
+    strOut.push_back('"');
+}
+
+// A string value is written as text when its bytes read back unchanged: one
+// terminating null and no other, and no line break.
+bool IsPlainText(const CRegistryTree::Value& value)
+{
+    if (value.nType != REG_SZ || value.data.empty() || value.data.back() != 0)
+        return false;
+    return std::none_of(value.data.begin(), value.data.end() - 1,
+                        [](unsigned char c) { return c == 0 || c == '\n' || c == '\r'; });
+}
+
+void AppendValueData(std::string& strOut, const CRegistryTree::Value& value)
+{
+    char szBuffer[32];
+    if (IsPlainText(value))
+    {
+        AppendQuoted(strOut, std::string_view(reinterpret_cast<const char*>(value.data.data()),
+                                              value.data.size() - 1));
+        return;
+    }
+    if (value.nType == REG_DWORD && value.data.size() == 4)
+    {
+        UINT n = static_cast<UINT>(value.data[0]) | static_cast<UINT>(value.data[1]) << 8 |
+                 static_cast<UINT>(value.data[2]) << 16 | static_cast<UINT>(value.data[3]) << 24;
+        std::snprintf(szBuffer, sizeof szBuffer, "dword:%08x", n);
+        strOut += szBuffer;
+        return;
+    }
+    if (value.nType == REG_BINARY)
+        strOut += "hex:";
+    else
+    {
+        std::snprintf(szBuffer, sizeof szBuffer, "hex(%x):", value.nType);
+        strOut += szBuffer;
+    }
+    for (std::size_t i = 0; i < value.data.size(); ++i)
+    {
+        std::snprintf(szBuffer, sizeof szBuffer, i == 0 ? "%02x" : ",%02x", value.data[i]);
+        strOut += szBuffer;
+    }
+}
+
+std::optional<CRegistryTree::Value> ParseValueData(std::string_view str)
+{
+    CRegistryTree::Value value;
+    if (!str.empty() && str.front() == '"')
+    {
+        std::optional<std::string> strText = ParseQuoted(str);
+        if (!strText || !TrimLeft(str).empty())
+            return std::nullopt;
+        value.nType = REG_SZ;
+        value.data.assign(strText->begin(), strText->end());
+        value.data.push_back(0);
+        return value;
+    }
+    if (StartsWithIgnoringCase(str, "dword:"))
+    {
+        std::optional<UINT> n = ParseHexNumber(str.substr(6));
+        if (!n)
+            return std::nullopt;
+        value.nType = REG_DWORD;
+        for (int i = 0; i < 4; ++i)
+            value.data.push_back(static_cast<unsigned char>(*n >> (8 * i)));
+        return value;
+    }
+    if (StartsWithIgnoringCase(str, "hex:"))
+    {
+        value.nType = REG_BINARY;
+        str.remove_prefix(4);
+    }
+    else if (StartsWithIgnoringCase(str, "hex("))
+    {
+        std::size_t nClose = str.find("):");
+        if (nClose == std::string_view::npos)
+            return std::nullopt;
+        std::optional<UINT> nType = ParseHexNumber(str.substr(4, nClose - 4));
+        if (!nType)
+            return std::nullopt;
+        value.nType = *nType;
+        str.remove_prefix(nClose + 2);
+    }
+    else
+    {
+        return std::nullopt;
+    }
+    std::optional<std::vector<unsigned char>> bytes = ParseHexBytes(str);
+    if (!bytes)
+        return std::nullopt;
+    value.data = std::move(*bytes);
+    return value;
+}
+
+} // namespace
+
+bool CRegistryTree::NamesEqual(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool CRegistryTree::IsValidValueName(std::string_view strName)
+{
+    return strName.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
+}
+
+bool CRegistryTree::IsValidKeyName(std::string_view strName)
+{
+    return !strName.empty() &&
+           strName.find_first_of(std::string_view("\\\n\r\0", 4)) == std::string_view::npos;
+}
+
+std::optional<std::vector<std::string>> CRegistryTree::SplitPath(std::string_view strPath)
+{
+    std::vector<std::string> path;
+    for (;;)
+    {
+        std::size_t nSeparator = strPath.find('\\');
+        std::string_view strName = strPath.substr(0, nSeparator);
+        if (!IsValidKeyName(strName))
+            return std::nullopt;
+        path.emplace_back(strName);
+        if (nSeparator == std::string_view::npos)
+            return path;
+        strPath.remove_prefix(nSeparator + 1);
+    }
+}
+
+const CRegistryTree::Value* CRegistryTree::Key::FindValue(std::string_view strValueName) const
+{
+    for (const auto& [strName, value] : values)
+    {
+        if (NamesEqual(strName, strValueName))
+            return &value;
+    }
+    return nullptr;
+}
+
+void CRegistryTree::Key::SetValue(std::string_view strValueName, Value value)
+{
+    for (auto& [strName, existing] : values)
+    {
+        if (NamesEqual(strName, strValueName))
+        {
+            existing = std::move(value);
+            return;
+        }
+    }
+    values.emplace_back(std::string(strValueName), std::move(value));
+}
+
+bool CRegistryTree::Key::DeleteValue(std::string_view strValueName)
+{
+    auto it =
+        std::find_if(values.begin(), values.end(),
+                     [&](const auto& entry) { return NamesEqual(entry.first, strValueName); });
+    if (it == values.end())
+        return false;
+    values.erase(it);
+    return true;
+}
+
+CRegistryTree::Key* CRegistryTree::Key::FindSubKey(std::string_view strKeyName)
+{
+    for (Key& subKey : subKeys)
+    {
+        if (NamesEqual(subKey.strName, strKeyName))
+            return &subKey;
+    }
+    return nullptr;
+}
+
+const CRegistryTree::Key* CRegistryTree::Key::FindSubKey(std::string_view strKeyName) const
+{
+    return const_cast<Key*>(this)->FindSubKey(strKeyName);
+}
+
+CRegistryTree::Key& CRegistryTree::Key::SubKey(std::string_view strKeyName)
+{
+    if (Key* pKey = FindSubKey(strKeyName))
+        return *pKey;
+    subKeys.push_back(Key{std::string(strKeyName), {}, {}});
+    return subKeys.back();
+}
+
+CRegistryTree::Key* CRegistryTree::Find(const std::vector<std::string>& path)
+{
+    Key* pKey = &m_root;
+    for (const std::string& strName : path)
+    {
+        pKey = pKey->FindSubKey(strName);
+        if (pKey == nullptr)
+            return nullptr;
+    }
+    return pKey;
+}
+
+const CRegistryTree::Key* CRegistryTree::Find(const std::vector<std::string>& path) const
+{
+    return const_cast<CRegistryTree*>(this)->Find(path);
+}
+
+CRegistryTree::Key& CRegistryTree::Create(const std::vector<std::string>& path)
+{
+    Key* pKey = &m_root;
+    for (const std::string& strName : path)
+        pKey = &pKey->SubKey(strName);
+    return *pKey;
+}
+
+bool CRegistryTree::Delete(const std::vector<std::string>& path)
+{
+    if (path.empty())
+        return false;
+    Key* pParent = Find(std::vector<std::string>(path.begin(), path.end() - 1));
+    if (pParent == nullptr)
+        return false;
+    auto it = std::find_if(pParent->subKeys.begin(), pParent->subKeys.end(),
+                           [&](const Key& key) { return NamesEqual(key.strName, path.back()); });
+    if (it == pParent->subKeys.end())
+        return false;
+    pParent->subKeys.erase(it);
+    return true;
+}
+
+std::optional<CRegistryTree> CRegistryTree::Parse(std::string_view strText)
+{
+    if (strText.starts_with("\xEF\xBB\xBF"))
+        strText.remove_prefix(3);
+
+    CRegistryTree tree;
+    Key* pKey = nullptr;
+    bool bFirstLine = true;
+    while (!strText.empty())
+    {
+        std::size_t nEnd = strText.find('\n');
+        std::string_view strLine = TrimRight(TrimLeft(strText.substr(0, nEnd)));
+        strText.remove_prefix(nEnd == std::string_view::npos ? strText.size() : nEnd + 1);
+        if (strLine.empty() || strLine.front() == ';')
+            continue;
+        if (bFirstLine)
+        {
+            bFirstLine = false;
+            if (strLine == kHeader || strLine == kOldHeader)
+                continue;
+        }
+
+        if (strLine.front() == '[')
+        {
+            if (strLine.size() < 2 || strLine.back() != ']')
+                return std::nullopt;
+            std::optional<std::vector<std::string>> path =
+                SplitPath(strLine.substr(1, strLine.size() - 2));
+            if (!path || !StartsWithIgnoringCase(path->front(), kRootPrefix))
+                return std::nullopt;
+            pKey = &tree.Create(*path);
+            continue;
+        }
+
+        if (pKey == nullptr)
+            return std::nullopt;
+        std::string strName;
+        if (strLine.front() == '@')
+        {
+            strLine.remove_prefix(1);
+        }
+        else
+        {
+            std::optional<std::string> strQuoted = ParseQuoted(strLine);
+            if (!strQuoted || !IsValidValueName(*strQuoted))
+                return std::nullopt;
+            strName = std::move(*strQuoted);
+        }
+        strLine = TrimLeft(strLine);
+        if (strLine.empty() || strLine.front() != '=')
+            return std::nullopt;
+        strLine = TrimLeft(strLine.substr(1));
+
+        // Hexadecimal data may go on over lines that end with a backslash.
+        std::string strData(strLine);
+        if (!strData.starts_with('"'))
+        {
+            while (!strData.empty() && strData.back() == '\\')
+            {
+                strData.pop_back();
+                if (strText.empty())
+                    return std::nullopt;
+                nEnd = strText.find('\n');
+                strData += TrimRight(TrimLeft(strText.substr(0, nEnd)));
+                strText.remove_prefix(nEnd == std::string_view::npos ? strText.size() : nEnd + 1);
+            }
+        }
+        std::optional<Value> value = ParseValueData(strData);
+        if (!value)
+            return std::nullopt;
+        pKey->SetValue(strName, std::move(*value));
+    }
+    return tree;
+}
+
+std::string CRegistryTree::Format() const
+{
+    std::string strOut(kHeader);
+    strOut += "\n";
+    std::string strPath;
+    for (const Key& key : m_root.subKeys)
+        FormatKey(strOut, strPath, key);
+    return strOut;
+}
+
+// A key gets a heading when it has values, or when nothing below it would
+// otherwise show that it exists; other keys are implied by their sub-keys.
+void CRegistryTree::FormatKey(std::string& strOut, std::string& strPath, const Key& key) const
+{
+    std::size_t nPathLength = strPath.size();
+    if (!strPath.empty())
+        strPath += '\\';
+    strPath += key.strName;
+    if (!key.values.empty() || key.subKeys.empty())
+    {
+        strOut += "\n[";
+        strOut += strPath;
+        strOut += "]\n";
+        for (const auto& [strName, value] : key.values)
+        {
+            if (strName.empty())
+                strOut += '@';
+            else
+                AppendQuoted(strOut, strName);
+            strOut += '=';
+            AppendValueData(strOut, value);
+            strOut += '\n';
+        }
+    }
+    for (const Key& subKey : key.subKeys)
+        FormatKey(strOut, strPath, subKey);
+    strPath.resize(nPathLength);
+}

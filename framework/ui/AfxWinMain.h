@@ -1,0 +1,11 @@
+#pragma once
+
+// The program's entry point behind main: makes the Qt application and the
+// user interface, then runs the application object's start-up (AfxWinInit,
+// InitApplication, InitInstance), its message loop (Run) and its exit step;
+// the exit code is ExitInstance's. A failed InitInstance destroys the main
+// window, if one was made, and goes straight to the exit step.
+int AfxWinMain(int argc, char** argv);
+
+// The desktop entry's id, which the window system gets as the application id.
+#define AFX_DESKTOP_FILE_NAME "io.github.dolmi.Dolmi"

@@ -1,0 +1,189 @@
+#include "framework/ui/CDC.h"
+
+#include "framework/ui/AfxQt.h"
+#include "framework/ui/AfxWin.h"
+#include "framework/ui/CDCImpl.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+QColor ToQColor(COLORREF clr)
+{
+    return QColor(static_cast<int>(clr & 0xFF), static_cast<int>((clr >> 8) & 0xFF),
+                  static_cast<int>((clr >> 16) & 0xFF));
+}
+} // namespace
+
+void CDC::Impl::Attach(QPainter* pPainter)
+{
+    m_pPainter = pPainter;
+    if (m_pPainter == nullptr)
+        return;
+    m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+    m_pPainter->setRenderHint(QPainter::TextAntialiasing, true);
+    ApplyTools();
+}
+
+void CDC::Impl::ApplyTools()
+{
+    if (m_pPainter == nullptr)
+        return;
+    // A cosmetic pen: exactly one pixel wide whatever the transformation.
+    QPen pen(ToQColor(m_clrPen), 0, Qt::SolidLine);
+    m_pPainter->setPen(pen);
+    m_pPainter->setBrush(QBrush(ToQColor(m_clrBrush), Qt::SolidPattern));
+}
+
+CDC::CDC() : m_pImpl(std::make_unique<Impl>()) {}
+
+CDC::~CDC() = default;
+
+bool CDC::IsAttached() const
+{
+    return m_pImpl->m_pPainter != nullptr;
+}
+
+bool CDC::Ellipse(int x1, int y1, int x2, int y2)
+{
+    QPainter* pPainter = m_pImpl->m_pPainter;
+    if (pPainter == nullptr)
+        return false;
+    int nLeft = std::min(x1, x2);
+    int nTop = std::min(y1, y2);
+    int nWidth = std::abs(x2 - x1);
+    int nHeight = std::abs(y2 - y1);
+    if (nWidth < 1 || nHeight < 1)
+        return true;
+    // Rasterised here rather than by the painter, whose aliased ellipses may
+    // overshoot the rectangle by a pixel: a row holds the pixel centres inside
+    // the ellipse through the rectangle's outer pixel edges.
+    double cx = nLeft + (nWidth - 1) / 2.0;
+    double cy = nTop + (nHeight - 1) / 2.0;
+    double rx = nWidth / 2.0;
+    double ry = nHeight / 2.0;
+    std::vector<int> spanLeft(static_cast<std::size_t>(nHeight));
+    std::vector<int> spanRight(static_cast<std::size_t>(nHeight));
+    for (int i = 0; i < nHeight; ++i)
+    {
+        double dy = (nTop + i - cy) / ry;
+        double w = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        int nL = static_cast<int>(std::ceil(cx - w - 1e-9));
+        int nR = static_cast<int>(std::floor(cx + w + 1e-9));
+        if (nL > nR)
+            nL = nR = static_cast<int>(std::lround(cx));
+        spanLeft[static_cast<std::size_t>(i)] = std::max(nL, nLeft);
+        spanRight[static_cast<std::size_t>(i)] = std::min(nR, nLeft + nWidth - 1);
+    }
+    QColor clrPen = pPainter->pen().color();
+    QBrush brush = pPainter->brush();
+    for (int i = 0; i < nHeight; ++i)
+    {
+        int y = nTop + i;
+        int nL = spanLeft[static_cast<std::size_t>(i)];
+        int nR = spanRight[static_cast<std::size_t>(i)];
+        if (i == 0 || i == nHeight - 1)
+        {
+            pPainter->fillRect(QRect(nL, y, nR - nL + 1, 1), clrPen);
+            continue;
+        }
+        // The outline closes the gaps to the wider or narrower rows next to it.
+        int nInnerL = std::min(spanLeft[static_cast<std::size_t>(i - 1)],
+                               spanLeft[static_cast<std::size_t>(i + 1)]);
+        int nInnerR = std::max(spanRight[static_cast<std::size_t>(i - 1)],
+                               spanRight[static_cast<std::size_t>(i + 1)]);
+        int nEdgeL = std::max(nL, nInnerL - 1);
+        int nEdgeR = std::min(nR, nInnerR + 1);
+        if (nEdgeL + 1 >= nEdgeR)
+        {
+            pPainter->fillRect(QRect(nL, y, nR - nL + 1, 1), clrPen);
+            continue;
+        }
+        pPainter->fillRect(QRect(nL, y, nEdgeL - nL + 1, 1), clrPen);
+        pPainter->fillRect(QRect(nEdgeR, y, nR - nEdgeR + 1, 1), clrPen);
+        pPainter->fillRect(QRect(nEdgeL + 1, y, nEdgeR - nEdgeL - 1, 1), brush);
+    }
+    return true;
+}
+
+bool CDC::Rectangle(int x1, int y1, int x2, int y2)
+{
+    QPainter* pPainter = m_pImpl->m_pPainter;
+    if (pPainter == nullptr)
+        return false;
+    int nLeft = std::min(x1, x2);
+    int nTop = std::min(y1, y2);
+    int nWidth = std::abs(x2 - x1);
+    int nHeight = std::abs(y2 - y1);
+    if (nWidth < 1 || nHeight < 1)
+        return true;
+    pPainter->drawRect(QRect(nLeft, nTop, nWidth - 1, nHeight - 1));
+    return true;
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    CPoint ptOld = m_pImpl->m_ptCurrent;
+    m_pImpl->m_ptCurrent = CPoint(x, y);
+    return ptOld;
+}
+
+bool CDC::LineTo(int x, int y)
+{
+    QPainter* pPainter = m_pImpl->m_pPainter;
+    if (pPainter == nullptr)
+        return false;
+    CPoint ptFrom = m_pImpl->m_ptCurrent;
+    if (ptFrom != CPoint(x, y))
+        pPainter->drawLine(ptFrom.x, ptFrom.y, x, y);
+    m_pImpl->m_ptCurrent = CPoint(x, y);
+    return true;
+}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF clr)
+{
+    if (QPainter* pPainter = m_pImpl->m_pPainter)
+        pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(clr));
+}
+
+void CDC::SetPixel(int x, int y, COLORREF clr)
+{
+    if (QPainter* pPainter = m_pImpl->m_pPainter)
+        pPainter->fillRect(QRect(x, y, 1, 1), ToQColor(clr));
+}
+
+COLORREF CDC::SetPenColor(COLORREF clr)
+{
+    COLORREF clrOld = m_pImpl->m_clrPen;
+    m_pImpl->m_clrPen = clr;
+    m_pImpl->ApplyTools();
+    return clrOld;
+}
+
+COLORREF CDC::SetBrushColor(COLORREF clr)
+{
+    COLORREF clrOld = m_pImpl->m_clrBrush;
+    m_pImpl->m_clrBrush = clr;
+    m_pImpl->ApplyTools();
+    return clrOld;
+}
+
+int CDC::GetMapMode() const
+{
+    return MM_TEXT;
+}
+
+int CDC::SetMapMode(int nMapMode)
+{
+    // One unit is one pixel; the other mapping modes are not offered.
+    (void)nMapMode;
+    return MM_TEXT;
+}
+
+void AfxAttachPainter(CDC& dc, QPainter* pPainter)
+{
+    dc.GetImpl().Attach(pPainter);
+}

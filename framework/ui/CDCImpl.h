@@ -1,0 +1,25 @@
+#pragma once
+
+// The Qt side of a device context: the painter it draws with and its tools.
+
+#include "framework/ui/CDC.h"
+
+#include <QRegion>
+
+#include <memory>
+
+class QPainter;
+
+struct CDC::Impl
+{
+    QPainter* m_pPainter = nullptr;
+    std::unique_ptr<QPainter> m_pOwnPainter; // when the context made its painter
+    COLORREF m_clrPen = RGB(0, 0, 0);
+    COLORREF m_clrBrush = RGB(255, 255, 255);
+    CPoint m_ptCurrent;
+    QRegion m_rgnPaint; // a paint context: the area it paints
+
+    // Draws with pPainter from now on, with the context's tools.
+    void Attach(QPainter* pPainter);
+    void ApplyTools();
+};

@@ -1,0 +1,109 @@
+#include "framework/ui/CFlyByPrompt.h"
+
+#include "framework/core/AfxRes.h"
+#include "framework/ui/AfxQt.h"
+#include "framework/ui/CControlBar.h"
+#include "framework/ui/CFrameWnd.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QWidget>
+
+CFlyByPrompt::CFlyByPrompt(CControlBar& bar, QWidget& widget) : m_bar(bar), m_widget(widget)
+{
+    m_timerWait.setSingleShot(true);
+    m_timerWait.setInterval(nWaitMs);
+    QObject::connect(&m_timerWait, &QTimer::timeout, [this] { OnWaitTimer(); });
+    m_timerCheck.setInterval(nCheckMs);
+    QObject::connect(&m_timerCheck, &QTimer::timeout, [this] { OnCheckTimer(); });
+}
+
+void CFlyByPrompt::OnMouseMove(std::optional<UINT> nID)
+{
+    m_nHover = nID;
+    if (m_nShown)
+    {
+        if (!nID)
+            Restore(); // between buttons, still over the bar
+        else if (*nID != *m_nShown && CanShow())
+            Show(*nID);
+        return;
+    }
+    // The pointer must rest: every move starts the wait again.
+    if (nID)
+        m_timerWait.start();
+    else
+        m_timerWait.stop();
+}
+
+void CFlyByPrompt::OnLButtonDown(std::optional<UINT> nID)
+{
+    m_nHover = nID;
+    m_timerWait.stop();
+    if (nID && CanShow())
+        Show(*nID);
+}
+
+void CFlyByPrompt::OnLButtonUp(std::optional<UINT> nID)
+{
+    m_nHover = nID;
+    m_timerWait.stop();
+    if (m_nShown && nID)
+        Restore();
+}
+
+void CFlyByPrompt::OnLeave()
+{
+    m_nHover.reset();
+    m_timerWait.stop();
+    // A shown prompt ends on the next check.
+}
+
+void CFlyByPrompt::OnWaitTimer()
+{
+    if (m_nHover && CanShow())
+        Show(*m_nHover);
+}
+
+void CFlyByPrompt::OnCheckTimer()
+{
+    if (!m_nHover || !CanShow())
+        Restore();
+}
+
+bool CFlyByPrompt::CanShow() const
+{
+    CFrameWnd* pFrame = m_bar.GetDockingFrame();
+    if (pFrame == nullptr)
+        return false;
+    QMainWindow* pMain = AfxGetMainWindow(*pFrame);
+    if (pMain == nullptr || !pMain->isEnabled() || QApplication::activeModalWidget() != nullptr)
+        return false;
+    if (!pMain->isActiveWindow() && !m_widget.isActiveWindow())
+        return false;
+    QWidget* pGrabber = QWidget::mouseGrabber();
+    if (pGrabber != nullptr && pGrabber != &m_widget)
+        return false;
+    return QApplication::activePopupWidget() == nullptr;
+}
+
+void CFlyByPrompt::Show(UINT nID)
+{
+    CFrameWnd* pFrame = m_bar.GetDockingFrame();
+    if (pFrame == nullptr)
+        return;
+    m_nShown = nID;
+    pFrame->SetMessageText(nID);
+    m_timerCheck.start();
+}
+
+void CFlyByPrompt::Restore()
+{
+    m_timerCheck.stop();
+    m_timerWait.stop();
+    if (!m_nShown)
+        return;
+    m_nShown.reset();
+    if (CFrameWnd* pFrame = m_bar.GetDockingFrame())
+        pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+}

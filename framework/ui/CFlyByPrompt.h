@@ -1,0 +1,51 @@
+#pragma once
+
+// Qt side: the fly-by prompts of a bar (CBRS_FLYBY). The bar reports where the
+// pointer is; this shows the command's prompt in the frame's message pane and
+// brings the idle text back.
+
+#include "framework/core/AfxTypes.h"
+
+#include <QTimer>
+
+#include <optional>
+
+class CControlBar;
+class QWidget;
+
+class CFlyByPrompt
+{
+public:
+    // How long the pointer rests on a button before its prompt shows, and how
+    // often a shown prompt checks that it still applies.
+    static constexpr int nWaitMs = 300;
+    static constexpr int nCheckMs = 200;
+
+    // widget: the bar's widget that takes the mouse.
+    CFlyByPrompt(CControlBar& bar, QWidget& widget);
+
+    // The command of the button under the pointer, or nothing between buttons.
+    void OnMouseMove(std::optional<UINT> nID);
+    void OnLButtonDown(std::optional<UINT> nID);
+    void OnLButtonUp(std::optional<UINT> nID);
+    // The pointer left the bar.
+    void OnLeave();
+
+    // The command whose prompt the pane shows, or nothing.
+    std::optional<UINT> GetShownPrompt() const { return m_nShown; }
+
+private:
+    void OnWaitTimer();
+    void OnCheckTimer();
+    // The frame is active and enabled and nobody else holds the mouse.
+    bool CanShow() const;
+    void Show(UINT nID);
+    void Restore();
+
+    CControlBar& m_bar;
+    QWidget& m_widget;
+    QTimer m_timerWait;
+    QTimer m_timerCheck;
+    std::optional<UINT> m_nHover;
+    std::optional<UINT> m_nShown;
+};

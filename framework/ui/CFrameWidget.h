@@ -1,0 +1,28 @@
+#pragma once
+
+// The main-window widget of a frame: closing it asks the frame (WM_CLOSE),
+// keys go through the frame's accelerator table, size changes become WM_SIZE.
+
+#include <QMainWindow>
+
+class CFrameWnd;
+
+class CFrameWidget : public QMainWindow
+{
+public:
+    explicit CFrameWidget(CFrameWnd* pFrame);
+
+    CFrameWnd* GetFrame() const { return m_pFrame; }
+    void Detach() { m_pFrame = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+
+private:
+    CFrameWnd* m_pFrame;
+};
+
+// The virtual-key code of a Qt key, or 0 for a key without one.
+unsigned AfxVirtualKeyFromQt(int nQtKey);

@@ -1,0 +1,159 @@
+#include "framework/ui/CQtUserInterface.h"
+
+#include "framework/app/CWinApp.h"
+#include "framework/core/AfxMsg.h"
+#include "framework/core/AfxRes.h"
+#include "framework/ui/AfxQt.h"
+#include "framework/ui/CQtFileDialog.h"
+#include "framework/ui/CWnd.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr UINT kAbortRetryIgnore = 2;
+constexpr UINT kRetryCancel = 5;
+constexpr long kMaxIdleCount = 16;
+
+QWidget* MainWidget()
+{
+    CWnd* pMainWnd = AfxGetMainWnd();
+    QWidget* pWidget = pMainWnd != nullptr ? AfxGetWidget(*pMainWnd) : nullptr;
+    return pWidget != nullptr && pWidget->isVisible() ? pWidget : nullptr;
+}
+
+} // namespace
+
+int CQtUserInterface::MessageBox(const std::string& strText, const std::string& strCaption,
+                                 UINT nType)
+{
+    QMessageBox box(MainWidget());
+    box.setWindowTitle(AfxToQString(strCaption));
+    box.setText(AfxToQString(strText));
+    box.setTextFormat(Qt::PlainText);
+    switch (nType & MB_ICONMASK)
+    {
+    case MB_ICONHAND:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONASTERISK:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+
+    struct Choice
+    {
+        QMessageBox::StandardButton eButton;
+        int nResult;
+    };
+    std::vector<Choice> choices;
+    switch (nType & MB_TYPEMASK)
+    {
+    case MB_OKCANCEL:
+        choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case kAbortRetryIgnore:
+        choices = {{QMessageBox::Abort, IDABORT},
+                   {QMessageBox::Retry, IDRETRY},
+                   {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    case kRetryCancel:
+        choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& choice : choices)
+        buttons |= choice.eButton;
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(choices.front().eButton);
+    // Escape answers as the box's close box does: Cancel where there is one,
+    // the only button of an OK box.
+    for (const Choice& choice : choices)
+    {
+        if (choice.nResult == IDCANCEL || choices.size() == 1)
+            box.setEscapeButton(choice.eButton);
+    }
+
+    box.exec();
+    QAbstractButton* pClicked = box.clickedButton();
+    for (const Choice& choice : choices)
+    {
+        if (pClicked != nullptr && box.button(choice.eButton) == pClicked)
+            return choice.nResult;
+    }
+    return choices.size() == 1 ? IDOK : IDCANCEL;
+}
+
+bool CQtUserInterface::PromptFileName(CFileDialogRequest& request)
+{
+    return CQtFileDialog::Prompt(request, MainWidget());
+}
+
+void CQtUserInterface::BeginWaitCursor()
+{
+    if (m_nWaitCursorCount++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQtUserInterface::EndWaitCursor()
+{
+    if (m_nWaitCursorCount > 0 && --m_nWaitCursorCount == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+void CQtUserInterface::RunIdle()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return;
+    for (long lCount = 0; lCount < kMaxIdleCount && pApp->OnIdle(lCount); ++lCount)
+    {
+    }
+}
+
+int CQtUserInterface::RunMessageLoop()
+{
+    if (AfxGetMainWnd() == nullptr)
+        return 0;
+    // Idle processing runs once after each burst of events: when the loop is
+    // about to wait having woken up since the last pass.
+    bool bIdlePending = true;
+    QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance();
+    QMetaObject::Connection wake = QObject::connect(pDispatcher, &QAbstractEventDispatcher::awake,
+                                                    [&bIdlePending]() { bIdlePending = true; });
+    QMetaObject::Connection block =
+        QObject::connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                         [&bIdlePending]()
+                         {
+                             if (!bIdlePending)
+                                 return;
+                             bIdlePending = false;
+                             RunIdle();
+                         });
+    int nExitCode = QApplication::exec();
+    QObject::disconnect(wake);
+    QObject::disconnect(block);
+    return nExitCode;
+}

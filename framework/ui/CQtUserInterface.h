@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/core/CUserInterface.h"
+
+// The user interface of the running program: Qt message boxes over the main
+// window, Qt's file dialog, the wait cursor, and the Qt event loop with the
+// application's idle processing whenever the loop is about to wait after
+// handling events.
+class CQtUserInterface : public CUserInterface
+{
+public:
+    CQtUserInterface() = default;
+
+    int MessageBox(const std::string& strText, const std::string& strCaption, UINT nType) override;
+    bool PromptFileName(CFileDialogRequest& request) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    int RunMessageLoop() override;
+
+    // The application's idle processing, as the loop runs it: OnIdle with
+    // counts 0, 1, ... while it asks for more.
+    static void RunIdle();
+
+private:
+    int m_nWaitCursorCount = 0;
+};

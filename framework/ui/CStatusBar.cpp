@@ -1,0 +1,305 @@
+#include "framework/ui/CStatusBar.h"
+
+#include "framework/resource/AfxResource.h"
+#include "framework/ui/AfxQt.h"
+#include "framework/ui/CFrameWnd.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+namespace
+{
+// Room on each side of a pane's text, inside its border.
+constexpr int cxPaneMargin = 3;
+
+// The update request for one pane: Enable shows or blanks its text, SetText
+// changes the text, a check pops the pane out.
+class CStatusCmdUI : public CCmdUI
+{
+public:
+    explicit CStatusCmdUI(CStatusBar& bar) : m_bar(bar) {}
+
+    void Enable(bool bOn) override
+    {
+        int nIndex = static_cast<int>(m_nIndex);
+        UINT nStyle = m_bar.GetPaneStyle(nIndex) & ~SBPS_DISABLED;
+        if (!bOn)
+            nStyle |= SBPS_DISABLED;
+        m_bar.SetPaneStyle(nIndex, nStyle);
+        m_bEnableChanged = true;
+    }
+
+    void SetCheck(int nCheck) override
+    {
+        int nIndex = static_cast<int>(m_nIndex);
+        UINT nStyle = m_bar.GetPaneStyle(nIndex) & ~SBPS_POPOUT;
+        if (nCheck != 0)
+            nStyle |= SBPS_POPOUT;
+        m_bar.SetPaneStyle(nIndex, nStyle);
+    }
+
+    void SetText(const std::string& strText) override
+    {
+        m_bar.SetPaneText(static_cast<int>(m_nIndex), strText);
+    }
+
+private:
+    CStatusBar& m_bar;
+};
+} // namespace
+
+struct CStatusBar::Impl
+{
+    QPointer<QStatusBar> pStatusBar;
+    std::vector<QPointer<QLabel>> labels;
+};
+
+CStatusBar::CStatusBar() : m_pImpl(std::make_unique<Impl>()) {}
+
+CStatusBar::~CStatusBar() = default;
+
+bool CStatusBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
+{
+    CFrameWnd* pFrame = AfxDynamicDowncast<CFrameWnd>(pParentWnd);
+    if (pFrame == nullptr && pParentWnd != nullptr)
+        pFrame = pParentWnd->GetParentFrame();
+    QMainWindow* pMain = pFrame != nullptr ? AfxGetMainWindow(*pFrame) : nullptr;
+    if (pMain == nullptr || m_pImpl->pStatusBar != nullptr)
+        return false;
+    auto* pStatusBar = new QStatusBar(pMain);
+    pStatusBar->setObjectName(QStringLiteral("StatusBar%1").arg(nID));
+    // A frame with a sizing border gets a size grip at the bar's right end.
+    pStatusBar->setSizeGripEnabled((pFrame->GetStyle() & WS_THICKFRAME) != 0);
+    pMain->setStatusBar(pStatusBar);
+    m_pImpl->pStatusBar = pStatusBar;
+    AfxAttachWidget(*this, pStatusBar, nID);
+    // Status tips of Qt's own (none of ours set any) would hide the panes;
+    // they go to the message pane instead.
+    QObject::connect(pStatusBar, &QStatusBar::messageChanged, pStatusBar,
+                     [this](const QString& text)
+                     {
+                         if (text.isEmpty())
+                             return;
+                         m_pImpl->pStatusBar->clearMessage();
+                         SetPaneText(0, AfxFromQString(text));
+                     });
+    // The status bar never docks anywhere but at the bottom.
+    return CreateBar(pParentWnd, (dwStyle & ~CBRS_ALIGN_ANY) | CBRS_ALIGN_BOTTOM, nID);
+}
+
+bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+{
+    QStatusBar* pStatusBar = m_pImpl->pStatusBar;
+    if (pStatusBar == nullptr || nIDCount < 0)
+        return false;
+    for (QPointer<QLabel>& pLabel : m_pImpl->labels)
+        delete pLabel.data();
+    m_pImpl->labels.clear();
+    m_panes.clear();
+
+    const QFontMetrics metrics(pStatusBar->font());
+    const QScreen* pScreen =
+        pStatusBar->screen() != nullptr ? pStatusBar->screen() : QGuiApplication::primaryScreen();
+    const int cxScreen = pScreen != nullptr ? pScreen->geometry().width() : 1024;
+    bool bOK = true;
+    for (int i = 0; i < nIDCount; ++i)
+    {
+        Pane pane;
+        pane.nID = lpIDArray != nullptr ? lpIDArray[i] : ID_SEPARATOR;
+        if (pane.nID != ID_SEPARATOR)
+        {
+            if (!AfxLoadString(pane.nID, pane.strText))
+                bOK = false;
+            pane.cxWidth = metrics.horizontalAdvance(AfxToQString(pane.strText));
+        }
+        else
+        {
+            // A separator pane gets a quarter of the screen as its nominal
+            // width; the first one is the message pane and takes the rest.
+            pane.cxWidth = cxScreen / 4;
+            if (i == 0)
+                pane.nStyle = SBPS_NOBORDERS | SBPS_STRETCH;
+        }
+        m_panes.push_back(pane);
+
+        auto* pLabel = new QLabel(pStatusBar);
+        pLabel->setTextFormat(Qt::PlainText);
+        pLabel->setContentsMargins(cxPaneMargin, 0, cxPaneMargin, 0);
+        m_pImpl->labels.emplace_back(pLabel);
+        // Permanent widgets: nothing of Qt's own hides the panes.
+        pStatusBar->addPermanentWidget(pLabel, (pane.nStyle & SBPS_STRETCH) != 0 ? 1 : 0);
+        ShowPane(i);
+    }
+    return bOK;
+}
+
+void CStatusBar::ShowPane(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    QLabel* pLabel = m_pImpl->labels[static_cast<std::size_t>(nIndex)];
+    if (pLabel == nullptr)
+        return;
+    const Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    if ((pane.nStyle & SBPS_NOBORDERS) != 0)
+        pLabel->setFrameStyle(QFrame::NoFrame);
+    else
+        pLabel->setFrameStyle(QFrame::Panel |
+                              ((pane.nStyle & SBPS_POPOUT) != 0 ? QFrame::Raised : QFrame::Sunken));
+    pLabel->setLineWidth(1);
+    if ((pane.nStyle & SBPS_STRETCH) != 0)
+    {
+        pLabel->setMinimumWidth(0);
+        pLabel->setMaximumWidth(QWIDGETSIZE_MAX);
+        pLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    else
+    {
+        // The width holds whether the text shows or not.
+        pLabel->setFixedWidth(pane.cxWidth + 2 * cxPaneMargin + 2 * pLabel->frameWidth());
+    }
+    pLabel->setText((pane.nStyle & SBPS_DISABLED) != 0 ? QString() : AfxToQString(pane.strText));
+}
+
+int CStatusBar::GetCount() const
+{
+    return static_cast<int>(m_panes.size());
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return 0;
+    return m_panes[static_cast<std::size_t>(nIndex)].nID;
+}
+
+int CStatusBar::CommandToIndex(UINT nIDFind) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_panes[static_cast<std::size_t>(i)].nID == nIDFind)
+            return i;
+    return -1;
+}
+
+bool CStatusBar::SetPaneText(int nIndex, const std::string& strText, bool)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return false;
+    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    if (pane.strText == strText)
+        return true;
+    pane.strText = strText;
+    ShowPane(nIndex);
+    // The message pane shows a new prompt at once, inside a menu loop too.
+    if (QLabel* pLabel = m_pImpl->labels[static_cast<std::size_t>(nIndex)];
+        pLabel != nullptr && pLabel->isVisible())
+        pLabel->repaint();
+    return true;
+}
+
+std::string CStatusBar::GetPaneText(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return {};
+    return m_panes[static_cast<std::size_t>(nIndex)].strText;
+}
+
+std::string CStatusBar::GetPaneDisplayText(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return {};
+    QLabel* pLabel = m_pImpl->labels[static_cast<std::size_t>(nIndex)];
+    return pLabel != nullptr ? AfxFromQString(pLabel->text()) : std::string();
+}
+
+UINT CStatusBar::GetPaneStyle(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return 0;
+    return m_panes[static_cast<std::size_t>(nIndex)].nStyle;
+}
+
+void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    if (pane.nStyle == nStyle)
+        return;
+    pane.nStyle = nStyle;
+    ShowPane(nIndex);
+}
+
+void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const
+{
+    nID = GetItemID(nIndex);
+    nStyle = GetPaneStyle(nIndex);
+    cxWidth =
+        nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<std::size_t>(nIndex)].cxWidth : 0;
+}
+
+void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    pane.nID = nID;
+    pane.nStyle = nStyle;
+    pane.cxWidth = cxWidth;
+    ShowPane(nIndex);
+}
+
+void CStatusBar::GetItemRect(int nIndex, CRect* lpRect) const
+{
+    *lpRect = CRect();
+    if (nIndex < 0 || nIndex >= GetCount() || m_pImpl->pStatusBar == nullptr)
+        return;
+    QLabel* pLabel = m_pImpl->labels[static_cast<std::size_t>(nIndex)];
+    if (pLabel == nullptr)
+        return;
+    QRect rc = pLabel->geometry();
+    *lpRect = CRect(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height());
+}
+
+bool CStatusBar::HasSizeGrip() const
+{
+    return m_pImpl->pStatusBar != nullptr && m_pImpl->pStatusBar->isSizeGripEnabled();
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, AfxAutoDisable)
+{
+    if (pTarget == nullptr)
+        return;
+    // A pane without an update handler keeps its state.
+    CStatusCmdUI state(*this);
+    state.m_pOther = this;
+    state.m_nIndexMax = static_cast<UINT>(GetCount());
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        UINT nID = GetItemID(i);
+        if (nID == ID_SEPARATOR)
+            continue;
+        state.m_nIndex = static_cast<UINT>(i);
+        state.m_nID = nID;
+        state.DoUpdate(pTarget, AfxAutoDisable::No);
+    }
+}
+
+void CStatusBar::SetWindowText(const std::string& strText)
+{
+    int nIndex = CommandToIndex(ID_SEPARATOR);
+    if (nIndex >= 0)
+        SetPaneText(nIndex, strText);
+}
+
+std::string CStatusBar::GetWindowText() const
+{
+    int nIndex = CommandToIndex(ID_SEPARATOR);
+    return nIndex >= 0 ? GetPaneText(nIndex) : std::string();
+}

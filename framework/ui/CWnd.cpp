@@ -1,0 +1,993 @@
+#include "framework/ui/CWnd.h"
+
+#include "framework/app/CWinApp.h"
+#include "framework/core/CCmdUI.h"
+#include "framework/ui/AfxQt.h"
+#include "framework/ui/CFrameWidget.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CWndImpl.h"
+#include "framework/ui/CWndWidget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVariant>
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+namespace
+{
+
+constexpr const char* kWndProperty = "dolmiWnd";
+
+// The message being handled, for CWnd::Default; saved and restored around
+// every dispatch, so that a window deleted by its handler is never touched.
+struct CLastMessage
+{
+    UINT nMsg = WM_NULL;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+CLastMessage g_lastMessage;
+
+// The update request that decides whether a command from a menu or a key may
+// run: only an update handler that disables it stops it.
+class CTestCmdUI : public CCmdUI
+{
+public:
+    void Enable(bool bOn) override
+    {
+        m_bEnabled = bOn;
+        m_bEnableChanged = true;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(bool) override {}
+    void SetText(const std::string&) override {}
+
+    bool m_bEnabled = true;
+};
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    UINT nFlags = 0;
+    if (buttons & Qt::LeftButton)
+        nFlags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        nFlags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        nFlags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        nFlags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        nFlags |= MK_CONTROL;
+    return nFlags;
+}
+
+void DetachWidget(CWnd& wnd, QWidget* pWidget)
+{
+    if (pWidget == nullptr)
+        return;
+    pWidget->setProperty(kWndProperty, QVariant());
+    if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
+        pOwn->Detach();
+    else if (auto* pFrame = dynamic_cast<CFrameWidget*>(pWidget))
+        pFrame->Detach();
+    (void)wnd;
+}
+
+void DisposeWidget(QWidget* pWidget)
+{
+    if (pWidget == nullptr)
+        return;
+    if (pWidget->isWindow())
+        pWidget->hide();
+    // The widget may be inside one of its own event handlers right now.
+    if (QCoreApplication::instance() != nullptr)
+        pWidget->deleteLater();
+    else
+        delete pWidget;
+}
+
+} // namespace
+
+// CWnd::Impl
+
+void CWnd::Impl::SyncImageSize(QSize size)
+{
+    if (m_image.size() == size && !m_image.isNull())
+        return;
+    m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_image.fill(BackgroundColor());
+    m_rgnInvalid = QRegion(QRect(QPoint(0, 0), size));
+    m_rgnErase = m_rgnInvalid;
+}
+
+QColor CWnd::Impl::BackgroundColor() const
+{
+    if (m_pWidget != nullptr)
+        return m_pWidget->palette().color(QPalette::Base);
+    return QApplication::palette().color(QPalette::Base);
+}
+
+// Construction
+
+CWnd::CWnd() : m_pImpl(std::make_unique<Impl>()) {}
+
+CWnd::~CWnd()
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    m_pImpl->m_pWidget = nullptr;
+    DetachWidget(*this, pWidget);
+    DisposeWidget(pWidget);
+    if (CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pMainWnd == this)
+        pApp->m_pMainWnd = nullptr;
+}
+
+bool CWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    (void)cs;
+    return true;
+}
+
+bool CWnd::Create(const char* lpszClassName, const char* lpszWindowName, UINT dwStyle,
+                  const CRect& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+{
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID,
+                    pContext);
+}
+
+bool CWnd::CreateEx(UINT dwExStyle, const char* lpszClassName, const char* lpszWindowName,
+                    UINT dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID, void* lpParam)
+{
+    CREATESTRUCT cs;
+    cs.dwExStyle = dwExStyle;
+    cs.lpszClass = lpszClassName != nullptr ? lpszClassName : "";
+    cs.lpszName = lpszWindowName != nullptr ? lpszWindowName : "";
+    cs.style = dwStyle;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.Width();
+    cs.cy = rect.Height();
+    cs.nID = nID;
+    cs.lpCreateParams = lpParam;
+    if (!PreCreateWindow(cs))
+    {
+        PostNcDestroy();
+        return false;
+    }
+
+    Impl& impl = *m_pImpl;
+    impl.m_dwStyle = cs.style;
+    impl.m_dwExStyle = cs.dwExStyle;
+    impl.m_nID = (cs.style & WS_CHILD) != 0 ? cs.nID : 0;
+    impl.m_strClassName = cs.lpszClass;
+    // The framework's classes, and ours for plain windows, take double clicks
+    // and redraw completely when their size changes.
+    impl.m_nClassStyle = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+
+    QWidget* pParentWidget = pParentWnd != nullptr ? AfxGetWidget(*pParentWnd) : nullptr;
+    QWidget* pWidget = nullptr;
+    if (auto* pFrame = AfxDynamicDowncast<CFrameWnd>(this))
+    {
+        auto* pMain = new CFrameWidget(pFrame);
+        pWidget = pMain;
+        if (cs.cx > 0 && cs.cy > 0)
+            pMain->resize(cs.cx, cs.cy);
+        else if (QScreen* pScreen = QGuiApplication::primaryScreen())
+        {
+            // No size asked for: the system's choice, three quarters of the screen.
+            QSize size = pScreen->availableGeometry().size() * 3 / 4;
+            pMain->resize(size);
+        }
+    }
+    else
+    {
+        auto* pOwn = new CWndWidget(this, pParentWidget);
+        pWidget = pOwn;
+        if ((cs.style & WS_CHILD) == 0)
+            pOwn->setWindowFlag(Qt::Window, true);
+        if ((cs.dwExStyle & WS_EX_CLIENTEDGE) != 0)
+        {
+            pOwn->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+            pOwn->setLineWidth(2);
+        }
+        pOwn->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+    }
+    pWidget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(this)));
+    impl.m_pWidget = pWidget;
+    if (!cs.lpszName.empty())
+        pWidget->setWindowTitle(AfxToQString(cs.lpszName));
+    if ((cs.style & WS_DISABLED) != 0)
+        pWidget->setEnabled(false);
+    if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
+        impl.SyncImageSize(pOwn->contentsRect().size());
+    if (auto* pFrame = AfxDynamicDowncast<CFrameWnd>(this))
+        AfxBuildMenuBar(*pFrame);
+
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)
+    {
+        DestroyWindow();
+        return false;
+    }
+    if ((cs.style & WS_VISIBLE) != 0 && m_pImpl->m_pWidget != nullptr)
+        m_pImpl->m_pWidget->show();
+    return true;
+}
+
+bool CWnd::DestroyWindow()
+{
+    Impl& impl = *m_pImpl;
+    if (impl.m_pWidget == nullptr || impl.m_bDestroying)
+        return false;
+    impl.m_bDestroying = true;
+
+    SendMessage(WM_DESTROY);
+    for (CWnd* pChild : GetChildren())
+        pChild->DestroyWindow();
+
+    if (CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pMainWnd == this)
+    {
+        pApp->m_pMainWnd = nullptr;
+        AfxPostQuitMessage(0);
+    }
+    QWidget* pWidget = impl.m_pWidget;
+    impl.m_pWidget = nullptr;
+    DetachWidget(*this, pWidget);
+    DisposeWidget(pWidget);
+    impl.m_bDestroying = false;
+    PostNcDestroy();
+    return true;
+}
+
+bool CWnd::IsWindow() const
+{
+    return m_pImpl->m_pWidget != nullptr;
+}
+
+void CWnd::PostNcDestroy() {}
+
+// State
+
+bool CWnd::ShowWindow(int nCmdShow)
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget == nullptr)
+        return false;
+    bool bWasVisible = !pWidget->isHidden();
+    if (!pWidget->isWindow())
+    {
+        pWidget->setVisible(nCmdShow != SW_HIDE);
+        return bWasVisible;
+    }
+    bool bNoActivate = nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWNA ||
+                       nCmdShow == SW_SHOWMINNOACTIVE;
+    pWidget->setAttribute(Qt::WA_ShowWithoutActivating, bNoActivate);
+    switch (nCmdShow)
+    {
+    case SW_HIDE:
+        pWidget->hide();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        pWidget->showNormal();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        pWidget->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        pWidget->showMaximized();
+        break;
+    default: // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE: as it is
+        pWidget->show();
+        break;
+    }
+    pWidget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    return bWasVisible;
+}
+
+void CWnd::UpdateWindow()
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget != nullptr && pWidget->isVisible())
+        pWidget->repaint();
+}
+
+bool CWnd::IsWindowVisible() const
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    return pWidget != nullptr && pWidget->isVisible();
+}
+
+bool CWnd::EnableWindow(bool bEnable)
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget == nullptr)
+        return false;
+    bool bWasDisabled = !pWidget->isEnabled();
+    pWidget->setEnabled(bEnable);
+    return bWasDisabled;
+}
+
+bool CWnd::IsWindowEnabled() const
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    return pWidget != nullptr && pWidget->isEnabled();
+}
+
+void CWnd::BringWindowToTop()
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget == nullptr)
+        return;
+    QWidget* pWindow = pWidget->window();
+    pWindow->raise();
+    if (pWindow->isVisible())
+        pWindow->activateWindow();
+}
+
+bool CWnd::IsIconic() const
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    return pWidget != nullptr && pWidget->isWindow() && pWidget->isMinimized();
+}
+
+bool CWnd::IsZoomed() const
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    return pWidget != nullptr && pWidget->isWindow() && pWidget->isMaximized();
+}
+
+void CWnd::SetWindowText(const std::string& strText)
+{
+    if (QWidget* pWidget = m_pImpl->m_pWidget)
+        pWidget->setWindowTitle(AfxToQString(strText));
+}
+
+std::string CWnd::GetWindowText() const
+{
+    if (QWidget* pWidget = m_pImpl->m_pWidget)
+        return AfxFromQString(pWidget->windowTitle());
+    return {};
+}
+
+UINT CWnd::GetStyle() const
+{
+    UINT dwStyle = m_pImpl->m_dwStyle & ~(WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
+    if (QWidget* pWidget = m_pImpl->m_pWidget)
+    {
+        if (!pWidget->isHidden())
+            dwStyle |= WS_VISIBLE;
+        if (!pWidget->isEnabled())
+            dwStyle |= WS_DISABLED;
+        if (pWidget->isWindow() && pWidget->isMinimized())
+            dwStyle |= WS_MINIMIZE;
+        if (pWidget->isWindow() && pWidget->isMaximized())
+            dwStyle |= WS_MAXIMIZE;
+    }
+    return dwStyle;
+}
+
+UINT CWnd::GetExStyle() const
+{
+    return m_pImpl->m_dwExStyle;
+}
+
+bool CWnd::ModifyStyle(UINT dwRemove, UINT dwAdd)
+{
+    UINT dwOld = m_pImpl->m_dwStyle;
+    m_pImpl->m_dwStyle = (dwOld & ~dwRemove) | dwAdd;
+    if (QWidget* pWidget = m_pImpl->m_pWidget)
+    {
+        if ((dwRemove & WS_VISIBLE) != 0)
+            pWidget->hide();
+        else if ((dwAdd & WS_VISIBLE) != 0)
+            pWidget->show();
+    }
+    return dwOld != m_pImpl->m_dwStyle;
+}
+
+bool CWnd::ModifyStyleEx(UINT dwRemove, UINT dwAdd)
+{
+    UINT dwOld = m_pImpl->m_dwExStyle;
+    m_pImpl->m_dwExStyle = (dwOld & ~dwRemove) | dwAdd;
+    if (auto* pOwn = dynamic_cast<CWndWidget*>(m_pImpl->m_pWidget.data()))
+    {
+        if ((m_pImpl->m_dwExStyle & WS_EX_CLIENTEDGE) != 0)
+        {
+            pOwn->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+            pOwn->setLineWidth(2);
+        }
+        else
+            pOwn->setFrameStyle(QFrame::NoFrame);
+    }
+    return dwOld != m_pImpl->m_dwExStyle;
+}
+
+// Family
+
+CWnd* CWnd::GetParent() const
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget == nullptr)
+        return nullptr;
+    for (QWidget* p = pWidget->parentWidget(); p != nullptr; p = p->parentWidget())
+    {
+        if (CWnd* pWnd = AfxWndFromWidget(p))
+            return pWnd;
+    }
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    for (CWnd* p = GetParent(); p != nullptr; p = p->GetParent())
+    {
+        if (auto* pFrame = AfxDynamicDowncast<CFrameWnd>(p))
+            return pFrame;
+    }
+    return nullptr;
+}
+
+std::vector<CWnd*> CWnd::GetChildren() const
+{
+    std::vector<CWnd*> children;
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget == nullptr)
+        return children;
+    for (QWidget* pChild : pWidget->findChildren<QWidget*>())
+    {
+        CWnd* pWnd = AfxWndFromWidget(pChild);
+        if (pWnd != nullptr && pWnd != this && pWnd->GetParent() == this)
+            children.push_back(pWnd);
+    }
+    return children;
+}
+
+CWnd* CWnd::GetDlgItem(UINT nID) const
+{
+    for (CWnd* pChild : GetChildren())
+    {
+        if (pChild->GetDlgCtrlID() == nID)
+            return pChild;
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::GetDescendantWindow(UINT nID) const
+{
+    for (CWnd* pChild : GetChildren())
+    {
+        if (pChild->GetDlgCtrlID() == nID)
+            return pChild;
+    }
+    for (CWnd* pChild : GetChildren())
+    {
+        if (CWnd* pFound = pChild->GetDescendantWindow(nID))
+            return pFound;
+    }
+    return nullptr;
+}
+
+UINT CWnd::GetDlgCtrlID() const
+{
+    return m_pImpl->m_nID;
+}
+
+void CWnd::SetDlgCtrlID(UINT nID)
+{
+    m_pImpl->m_nID = nID;
+}
+
+CWnd* CWnd::GetLastActivePopup()
+{
+    return this;
+}
+
+CMenu* CWnd::GetMenu() const
+{
+    return nullptr;
+}
+
+// Geometry
+
+void CWnd::GetClientRect(CRect* lpRect) const
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget == nullptr)
+    {
+        *lpRect = CRect();
+        return;
+    }
+    QSize size = pWidget->size();
+    if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
+        size = pOwn->contentsRect().size();
+    *lpRect = CRect(0, 0, size.width(), size.height());
+}
+
+void CWnd::GetWindowRect(CRect* lpRect) const
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget == nullptr)
+    {
+        *lpRect = CRect();
+        return;
+    }
+    QPoint ptOrigin = pWidget->mapToGlobal(QPoint(0, 0));
+    *lpRect = CRect(ptOrigin.x(), ptOrigin.y(), ptOrigin.x() + pWidget->width(),
+                    ptOrigin.y() + pWidget->height());
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, bool bRepaint)
+{
+    if (QWidget* pWidget = m_pImpl->m_pWidget)
+    {
+        pWidget->setGeometry(x, y, nWidth, nHeight);
+        if (bRepaint)
+            pWidget->update();
+    }
+}
+
+// Painting
+
+void CWnd::Invalidate(bool bErase)
+{
+    InvalidateRect(nullptr, bErase);
+}
+
+void CWnd::InvalidateRect(const CRect* lpRect, bool bErase)
+{
+    Impl& impl = *m_pImpl;
+    auto* pOwn = dynamic_cast<CWndWidget*>(impl.m_pWidget.data());
+    if (pOwn == nullptr)
+    {
+        if (impl.m_pWidget != nullptr)
+            impl.m_pWidget->update();
+        return;
+    }
+    impl.SyncImageSize(pOwn->contentsRect().size());
+    QRect rcClient(QPoint(0, 0), pOwn->contentsRect().size());
+    QRect rc = lpRect != nullptr ? QRect(QPoint(lpRect->left, lpRect->top),
+                                         QPoint(lpRect->right - 1, lpRect->bottom - 1)) &
+                                       rcClient
+                                 : rcClient;
+    if (rc.isEmpty())
+        return;
+    impl.m_rgnInvalid += rc;
+    if (bErase)
+        impl.m_rgnErase += rc;
+    pOwn->update(rc.translated(pOwn->ClientOrigin()));
+}
+
+void CWnd::ValidateRect(const CRect* lpRect)
+{
+    Impl& impl = *m_pImpl;
+    if (lpRect == nullptr)
+    {
+        impl.m_rgnInvalid = QRegion();
+        impl.m_rgnErase = QRegion();
+        return;
+    }
+    QRect rc(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1));
+    impl.m_rgnInvalid -= rc;
+    impl.m_rgnErase -= rc;
+}
+
+// Messages
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return WindowProc(message, wParam, lParam);
+}
+
+bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* pWidget = m_pImpl->m_pWidget;
+    if (pWidget == nullptr)
+        return false;
+    QPointer<QWidget> pGuard(pWidget);
+    QMetaObject::invokeMethod(
+        pWidget,
+        [pGuard, message, wParam, lParam]()
+        {
+            if (pGuard == nullptr)
+                return;
+            if (CWnd* pWnd = AfxWndFromWidget(pGuard))
+                pWnd->SendMessage(message, wParam, lParam);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, bool bDeep)
+{
+    for (CWnd* pChild : GetChildren())
+    {
+        pChild->SendMessage(message, wParam, lParam);
+        if (bDeep)
+            pChild->SendMessageToDescendants(message, wParam, lParam, true);
+    }
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CLastMessage saved = g_lastMessage;
+    g_lastMessage = {message, wParam, lParam};
+    LRESULT lResult = 0;
+    if (!OnWndMsg(message, wParam, lParam, &lResult))
+        lResult = DefWindowProc(message, wParam, lParam);
+    g_lastMessage = saved;
+    return lResult;
+}
+
+bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    LRESULT lResult = 0;
+    if (message == WM_COMMAND)
+    {
+        if (!OnCommand(wParam, lParam))
+            return false;
+        *pResult = 1;
+        return true;
+    }
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(message);
+    if (pEntry == nullptr)
+        return false;
+    switch (pEntry->nSig)
+    {
+    case AfxSig::vv:
+        pEntry->pfn.vv(*this);
+        break;
+    case AfxSig::iCreate:
+        lResult = pEntry->pfn.iCreate(*this, reinterpret_cast<CREATESTRUCT*>(lParam));
+        break;
+    case AfxSig::vwp:
+        pEntry->pfn.vwp(*this, static_cast<UINT>(wParam), AfxPointFromParam(lParam));
+        break;
+    case AfxSig::vwii:
+        pEntry->pfn.vwii(*this, static_cast<UINT>(wParam), static_cast<int>(lParam & 0xFFFF),
+                         static_cast<int>((lParam >> 16) & 0xFFFF));
+        break;
+    case AfxSig::iWww:
+        lResult = pEntry->pfn.iWww(*this, reinterpret_cast<CWnd*>(wParam),
+                                   static_cast<UINT>(lParam & 0xFFFF),
+                                   static_cast<UINT>((lParam >> 16) & 0xFFFF));
+        break;
+    case AfxSig::bv:
+        lResult = pEntry->pfn.bv(*this) ? 1 : 0;
+        break;
+    case AfxSig::vb:
+        pEntry->pfn.vb(*this, wParam != 0);
+        break;
+    case AfxSig::lwl:
+        lResult = pEntry->pfn.lwl(*this, wParam, lParam);
+        break;
+    default:
+        return false;
+    }
+    *pResult = lResult;
+    return true;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_ACTIVATE;
+    case WM_QUERYENDSESSION:
+        return 1;
+    case WM_PAINT:
+        if (m_pImpl->m_pWidget != nullptr)
+            AfxWndBridge::EndPaint(*this, AfxWndBridge::BeginPaint(*this));
+        return 0;
+    case WM_SETTEXT:
+        if (lParam != 0)
+            SetWindowText(reinterpret_cast<const char*>(lParam));
+        return 1;
+    default:
+        (void)wParam;
+        return 0;
+    }
+}
+
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(g_lastMessage.nMsg, g_lastMessage.wParam, g_lastMessage.lParam);
+}
+
+bool CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    UINT nID = static_cast<UINT>(wParam & 0xFFFF);
+    UINT nCode = static_cast<UINT>((wParam >> 16) & 0xFFFF);
+    if (nID == 0)
+        return false;
+    // A command from a menu or a key runs only when its update allows it.
+    CTestCmdUI state;
+    state.m_nID = nID;
+    OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    if (!state.m_bEnabled)
+        return true;
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+// Default handlers
+
+int CWnd::OnCreate(CREATESTRUCT*)
+{
+    return static_cast<int>(Default());
+}
+void CWnd::OnDestroy()
+{
+    Default();
+}
+void CWnd::OnPaint()
+{
+    Default();
+}
+void CWnd::OnClose()
+{
+    Default();
+}
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT)
+{
+    return static_cast<int>(Default());
+}
+bool CWnd::OnQueryEndSession()
+{
+    return Default() != 0;
+}
+void CWnd::OnEndSession(bool)
+{
+    Default();
+}
+void CWnd::OnLButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+}
+
+// Free functions
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr ? pApp->m_pMainWnd : nullptr;
+}
+
+void AfxPostQuitMessage(int nExitCode)
+{
+    QCoreApplication::exit(nExitCode);
+}
+
+QWidget* AfxGetWidget(const CWnd& wnd)
+{
+    return wnd.GetImpl().m_pWidget;
+}
+
+QMainWindow* AfxGetMainWindow(const CFrameWnd& frame)
+{
+    return qobject_cast<QMainWindow*>(AfxGetWidget(frame));
+}
+
+CWnd* AfxWndFromWidget(const QWidget* pWidget)
+{
+    if (pWidget == nullptr)
+        return nullptr;
+    QVariant value = pWidget->property(kWndProperty);
+    return value.isValid() ? static_cast<CWnd*>(value.value<void*>()) : nullptr;
+}
+
+void AfxAttachWidget(CWnd& wnd, QWidget* pWidget, UINT nID)
+{
+    CWnd::Impl& impl = wnd.GetImpl();
+    if (impl.m_pWidget != nullptr && impl.m_pWidget != pWidget)
+    {
+        QWidget* pOld = impl.m_pWidget;
+        DetachWidget(wnd, pOld);
+        DisposeWidget(pOld);
+    }
+    impl.m_pWidget = pWidget;
+    if (nID != 0)
+        impl.m_nID = nID;
+    if (pWidget != nullptr)
+        pWidget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(&wnd)));
+}
+
+// The widget bridge
+
+bool AfxWndBridge::DispatchMouseEvent(CWnd& wnd, UINT message, QPoint ptClient,
+                                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    QPointer<QWidget> pWidget = wnd.GetImpl().m_pWidget.data();
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+    {
+        QWidget* pTop = pWidget->window();
+        CWnd* pTopWnd = AfxWndFromWidget(pTop);
+        LRESULT nActivate = wnd.SendMessage(
+            WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(pTopWnd),
+            static_cast<LPARAM>((static_cast<UINT>(message) << 16) | HTCLIENT));
+        if (pWidget == nullptr)
+            return true;
+        if ((nActivate == MA_ACTIVATE || nActivate == MA_ACTIVATEANDEAT) &&
+            QApplication::activeWindow() != pTop)
+            pTop->activateWindow();
+        if (nActivate == MA_ACTIVATEANDEAT || nActivate == 4 /* no activation, eaten */)
+            return true;
+    }
+    CPoint point(ptClient.x(), ptClient.y());
+    wnd.SendMessage(message, MouseFlags(buttons, modifiers), AfxMakePointParam(point));
+    return true;
+}
+
+QRegion AfxWndBridge::BeginPaint(CWnd& wnd)
+{
+    CWnd::Impl& impl = wnd.GetImpl();
+    if (auto* pOwn = dynamic_cast<CWndWidget*>(impl.m_pWidget.data()))
+        impl.SyncImageSize(pOwn->contentsRect().size());
+    QRegion rgnPaint = impl.m_rgnInvalid;
+    QRegion rgnErase = impl.m_rgnErase & rgnPaint;
+    impl.m_rgnInvalid = QRegion();
+    impl.m_rgnErase = QRegion();
+    if (!rgnErase.isEmpty() && !impl.m_image.isNull())
+    {
+        QPainter painter(&impl.m_image);
+        QColor background = impl.BackgroundColor();
+        for (const QRect& rc : rgnErase)
+            painter.fillRect(rc, background);
+    }
+    return rgnPaint;
+}
+
+void AfxWndBridge::EndPaint(CWnd& wnd, const QRegion& rgnPainted)
+{
+    CWnd::Impl& impl = wnd.GetImpl();
+    auto* pOwn = dynamic_cast<CWndWidget*>(impl.m_pWidget.data());
+    if (pOwn != nullptr && !impl.m_bInPaintEvent && !rgnPainted.isEmpty())
+        pOwn->update(rgnPainted.translated(pOwn->ClientOrigin()));
+}
+
+// CWndWidget
+
+CWndWidget::CWndWidget(CWnd* pWnd, QWidget* pParent) : QFrame(pParent), m_pWnd(pWnd)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setFrameStyle(QFrame::NoFrame);
+    setCursor(Qt::ArrowCursor);
+}
+
+void CWndWidget::paintEvent(QPaintEvent* pEvent)
+{
+    if (m_pWnd != nullptr)
+    {
+        CWnd::Impl& impl = m_pWnd->GetImpl();
+        impl.SyncImageSize(contentsRect().size());
+        if (!impl.m_rgnInvalid.isEmpty())
+        {
+            QPointer<CWndWidget> pGuard(this);
+            impl.m_bInPaintEvent = true;
+            m_pWnd->SendMessage(WM_PAINT);
+            if (pGuard == nullptr)
+                return;
+            if (m_pWnd != nullptr)
+                m_pWnd->GetImpl().m_bInPaintEvent = false;
+        }
+    }
+    QPainter painter(this);
+    if (m_pWnd != nullptr)
+    {
+        painter.setClipRegion(pEvent->region());
+        painter.drawImage(ClientOrigin(), m_pWnd->GetImpl().m_image);
+    }
+    painter.end();
+    if (frameShape() != QFrame::NoFrame)
+    {
+        QPainter framePainter(this);
+        drawFrame(&framePainter);
+    }
+}
+
+void CWndWidget::resizeEvent(QResizeEvent* pEvent)
+{
+    QFrame::resizeEvent(pEvent);
+    if (m_pWnd == nullptr)
+        return;
+    QSize size = contentsRect().size();
+    m_pWnd->GetImpl().SyncImageSize(size);
+    m_pWnd->SendMessage(WM_SIZE, 0,
+                        static_cast<LPARAM>(((size.height() & 0xFFFF) << 16) | (size.width() & 0xFFFF)));
+}
+
+void CWndWidget::Mouse(QMouseEvent* pEvent, UINT nBase)
+{
+    if (m_pWnd == nullptr)
+        return;
+    UINT nOffset = 0;
+    switch (pEvent->button())
+    {
+    case Qt::LeftButton:
+        nOffset = 0;
+        break;
+    case Qt::RightButton:
+        nOffset = WM_RBUTTONDOWN - WM_LBUTTONDOWN;
+        break;
+    case Qt::MiddleButton:
+        nOffset = WM_MBUTTONDOWN - WM_LBUTTONDOWN;
+        break;
+    default:
+        return;
+    }
+    QPoint pt = pEvent->position().toPoint() - ClientOrigin();
+    AfxWndBridge::DispatchMouseEvent(*m_pWnd, nBase + nOffset, pt, pEvent->buttons(),
+                                     pEvent->modifiers());
+    pEvent->accept();
+}
+
+void CWndWidget::mousePressEvent(QMouseEvent* pEvent)
+{
+    Mouse(pEvent, WM_LBUTTONDOWN);
+}
+
+void CWndWidget::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    Mouse(pEvent, WM_LBUTTONUP);
+}
+
+void CWndWidget::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    UINT nBase = WM_LBUTTONDOWN;
+    if (m_pWnd != nullptr && (m_pWnd->GetImpl().m_nClassStyle & CS_DBLCLKS) != 0)
+        nBase = WM_LBUTTONDBLCLK;
+    Mouse(pEvent, nBase);
+}
+
+void CWndWidget::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    if (m_pWnd == nullptr)
+        return;
+    QPoint pt = pEvent->position().toPoint() - ClientOrigin();
+    AfxWndBridge::DispatchMouseEvent(*m_pWnd, WM_MOUSEMOVE, pt, pEvent->buttons(),
+                                     pEvent->modifiers());
+}
+
+void CWndWidget::closeEvent(QCloseEvent* pEvent)
+{
+    pEvent->ignore();
+    if (m_pWnd != nullptr)
+        m_pWnd->SendMessage(WM_CLOSE);
+}

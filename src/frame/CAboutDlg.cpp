@@ -1,0 +1,8 @@
+#include "src/frame/CAboutDlg.h"
+
+#include "src/res/resource.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
+END_MESSAGE_MAP()

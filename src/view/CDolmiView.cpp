@@ -1,0 +1,49 @@
+#include "src/view/CDolmiView.h"
+
+#include "framework/ui/CDC.h"
+#include "src/doc/CDolmiDoc.h"
+
+IMPLEMENT_DYNCREATE(CDolmiView, CView)
+
+BEGIN_MESSAGE_MAP(CDolmiView, CView)
+ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CDolmiView::CDolmiView() = default;
+
+CDolmiView::~CDolmiView() = default;
+
+CDolmiDoc* CDolmiView::GetDocument() const
+{
+    return static_cast<CDolmiDoc*>(m_pDocument);
+}
+
+bool CDolmiView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    return CView::PreCreateWindow(cs);
+}
+
+void CDolmiView::OnDraw(CDC* pDC)
+{
+    CDolmiDoc* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return;
+    for (int i = 0; i < pDoc->m_nCount && i < CDolmiDoc::kMaxPoints; ++i)
+    {
+        const CPoint& pt = pDoc->m_pt[i];
+        pDC->Ellipse(pt.x - 5, pt.y - 5, pt.x + 5, pt.y + 5);
+    }
+}
+
+void CDolmiView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CDolmiDoc* pDoc = GetDocument();
+    // The array holds 100 points; a click beyond that adds nothing.
+    if (pDoc->m_nCount >= 0 && pDoc->m_nCount < CDolmiDoc::kMaxPoints)
+    {
+        pDoc->m_pt[pDoc->m_nCount] = point;
+        pDoc->m_nCount++;
+    }
+    InvalidateRect(nullptr, false);
+    CView::OnLButtonDown(nFlags, point);
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Open the About box from the Help menu of the installed program: it shows
+# centred over the main window, the view takes no clicks while it is open,
+# and each of Esc, Enter and Alt+F4 closes it, after which clicks draw again.
+source "$(dirname "$0")/lib.sh"
+
+e2e_start_x
+e2e_start_dolmi
+win=$(e2e_wait_window "Untitled - Dolmi")
+read -r wx wy < <(e2e_window_origin "$win")
+read -r ww wh < <(xdotool getwindowgeometry --shell "$win" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
+shot="$E2E_WORK/shot.png"
+
+box_gone() { ! xdotool search --onlyvisible --name '^Dolmi 정보$' >/dev/null 2>&1; }
+
+n=0
+for close_key in Escape Return alt+F4; do
+    e2e_keys "$win" alt+h a
+    box=$(e2e_wait_window "Dolmi 정보")
+
+    # Centred over the main window (to a pixel either way).
+    read -r bx by < <(e2e_window_origin "$box")
+    read -r bw bh < <(xdotool getwindowgeometry --shell "$box" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
+    dx=$(((bx + bw / 2) - (wx + ww / 2)))
+    dy=$(((by + bh / 2) - (wy + wh / 2)))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+        e2e_fail "box at $bx,$by ${bw}x$bh is not centred over the window at $wx,$wy ${ww}x$wh"
+
+    # A click in the view beside the box adds no point.
+    px=$((wx + 40 + 30 * n))
+    py=$((wy + wh - 60))
+    e2e_click $px $py
+    e2e_capture "$shot"
+    [ "$(e2e_pixel "$shot" $((px + 4)) $py)" = ffffff ] ||
+        e2e_fail "a click in the view drew a point while the box was open"
+
+    e2e_keys "$box" "$close_key"
+    e2e_wait_for "the box to close with $close_key" box_gone
+
+    # The view takes clicks again.
+    e2e_click $px $py
+    e2e_wait_pixel "$shot" $((px + 4)) $py 000000
+    n=$((n + 1))
+done
+
+e2e_keys "$win" alt+f x
+e2e_wait_exit
+[ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
+echo "PASS"

@@ -1,0 +1,230 @@
+#include "tests/framework/file/CFaultyOsCalls.h"
+#include "tests/framework/file/CTempDir.h"
+
+#include "framework/file/CFile.h"
+#include "framework/file/CFileException.h"
+#include "framework/file/CFileStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace
+{
+using Bytes = std::vector<unsigned char>;
+using Call = COsCalls::Call;
+
+constexpr UINT kLoadModes = CFile::modeRead | CFile::shareDenyWrite;
+constexpr UINT kSaveModes = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;
+
+class FileTest : public testing::Test
+{
+protected:
+    CTempDir m_dir;
+    std::string m_strPath = m_dir / "points";
+};
+
+TEST_F(FileTest, WritesThenReadsBackTheBytes)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
+    const Bytes bytes = {1, 2, 3, 4, 5};
+    file.Write(bytes.data(), 5);
+    file.Flush();
+    EXPECT_EQ(file.GetLength(), 5u);
+    EXPECT_EQ(file.GetFilePath(), m_strPath);
+    file.Close();
+    EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+
+    CFile in(m_strPath, kLoadModes);
+    unsigned char buf[8] = {};
+    EXPECT_EQ(in.Read(buf, 8), 5u); // short only at the end
+    EXPECT_EQ(Bytes(buf, buf + 5), bytes);
+    EXPECT_EQ(in.Read(buf, 8), 0u);
+    in.Close();
+}
+
+TEST_F(FileTest, CreateEmptiesAnExistingFile)
+{
+    CTempDir::WriteBytes(m_strPath, {9, 9, 9});
+    CFile file(m_strPath, kSaveModes);
+    EXPECT_EQ(file.GetLength(), 0u);
+}
+
+TEST_F(FileTest, OpenFailureFillsTheErrorObject)
+{
+    struct Case
+    {
+        std::string strPath;
+        UINT nFlags;
+        int nCause;
+        int nErrno;
+    };
+    const Case cases[] = {
+        {m_dir / "missing", kLoadModes, CFileException::fileNotFound, ENOENT},
+        {m_dir / "missing/points", kSaveModes, CFileException::fileNotFound, ENOENT},
+        {m_dir.Path(), kLoadModes, CFileException::accessDenied, EISDIR},
+        {m_dir / std::string(300, 'n'), kSaveModes, CFileException::badPath, ENAMETOOLONG},
+        {std::string("a\0b", 3), kLoadModes, CFileException::badPath, EINVAL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.strPath);
+        CFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(c.strPath, c.nFlags, &error));
+        EXPECT_EQ(error.m_cause, c.nCause);
+        EXPECT_EQ(error.m_lOsError, c.nErrno);
+        EXPECT_EQ(error.m_strFileName, c.strPath);
+        EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+    }
+    EXPECT_THROW(CFile(m_dir / "missing", kLoadModes), CFileException);
+}
+
+TEST_F(FileTest, FileWithoutWriteBitsIsReadOnlyEvenToRoot)
+{
+    CTempDir::WriteBytes(m_strPath, {7});
+    ASSERT_EQ(::chmod(m_strPath.c_str(), 0444), 0);
+
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(m_strPath, status));
+    EXPECT_NE(status.m_attribute & CFile::readOnly, 0);
+
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(m_strPath, kSaveModes, &error));
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), Bytes{7});
+    // Reading it is fine.
+    EXPECT_TRUE(file.Open(m_strPath, kLoadModes));
+}
+
+TEST_F(FileTest, GetStatusOfWritableAndMissingFiles)
+{
+    CTempDir::WriteBytes(m_strPath, {1, 2});
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(m_strPath, status));
+    EXPECT_EQ(status.m_attribute & CFile::readOnly, 0);
+    EXPECT_EQ(status.m_size, 2u);
+    EXPECT_EQ(status.m_szFullName, m_strPath);
+    EXPECT_FALSE(CFile::GetStatus(m_dir / "missing", status));
+    ASSERT_TRUE(CFile::GetStatus(m_dir.Path(), status));
+    EXPECT_NE(status.m_attribute & CFile::directory, 0);
+}
+
+TEST_F(FileTest, SharingModesConflictAsLocks)
+{
+    struct Case
+    {
+        UINT nFirst;
+        UINT nSecond;
+        bool bConflict;
+    };
+    const Case cases[] = {
+        {kLoadModes, kLoadModes, false},
+        {kLoadModes, kSaveModes, true},
+        {kSaveModes, kLoadModes, true},
+        {kSaveModes, kSaveModes, true},
+        {CFile::modeRead | CFile::shareDenyNone, kSaveModes, false},
+        {kSaveModes, CFile::modeRead | CFile::shareDenyNone, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.nFirst << " then " << c.nSecond);
+        CTempDir::WriteBytes(m_strPath, {1, 2, 3});
+        CFile first(m_strPath, c.nFirst);
+        CFile second;
+        CFileException error;
+        EXPECT_EQ(second.Open(m_strPath, c.nSecond, &error), !c.bConflict);
+        if (c.bConflict)
+        {
+            EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+            EXPECT_EQ(error.m_strFileName, m_strPath);
+            // A refused save must not have emptied the file that a load holds.
+            if (c.nFirst == kLoadModes)
+            {
+                EXPECT_EQ(CTempDir::ReadBytes(m_strPath), (Bytes{1, 2, 3}));
+            }
+        }
+    }
+}
+
+TEST_F(FileTest, FailingCallsRaiseTheirCause)
+{
+    struct Case
+    {
+        Call eCall;
+        int nErrno;
+        int nCause;
+    };
+    const Case cases[] = {
+        {Call::Write, ENOSPC, CFileException::diskFull},
+        {Call::Write, EDQUOT, CFileException::diskFull},
+        {Call::Write, EIO, CFileException::hardIO},
+        {Call::Fsync, EIO, CFileException::hardIO},
+        {Call::Close, EIO, CFileException::hardIO},
+        {Call::Read, EIO, CFileException::hardIO},
+        {Call::Fstat, EBADF, CFileException::invalidFile},
+    };
+    CTempDir::WriteBytes(m_strPath, {1, 2, 3});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.eCall));
+        CFile file(m_strPath, CFile::modeReadWrite | CFile::shareExclusive);
+        CFaultyOsCalls os;
+        os.FailOn(c.eCall, 1, c.nErrno);
+        unsigned char buf[3] = {};
+        try
+        {
+            file.Write(buf, 3);
+            file.Flush();
+            file.Read(buf, 3);
+            file.GetLength();
+            file.Close();
+            FAIL() << "nothing was raised";
+        }
+        catch (const CFileException& e)
+        {
+            EXPECT_EQ(e.m_cause, c.nCause);
+            EXPECT_EQ(e.m_lOsError, c.nErrno);
+            EXPECT_EQ(e.m_strFileName, m_strPath);
+        }
+    }
+}
+
+TEST_F(FileTest, ShortWriteIsDiskFull)
+{
+    CFile file(m_strPath, kSaveModes);
+    CFaultyOsCalls os;
+    os.ShortWriteOn(1);
+    const Bytes bytes(10, 0xAB);
+    try
+    {
+        file.Write(bytes.data(), 10);
+        FAIL() << "nothing was raised";
+    }
+    catch (const CFileException& e)
+    {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+    }
+}
+
+TEST_F(FileTest, FailedOpenStepsLeaveNoDescriptor)
+{
+    // The lock and the truncation come after the open; their failures must
+    // close what was opened.
+    CTempDir::WriteBytes(m_strPath, {1, 2, 3});
+    for (Call eCall : {Call::Fstat, Call::Flock, Call::Ftruncate})
+    {
+        SCOPED_TRACE(static_cast<int>(eCall));
+        CFaultyOsCalls os;
+        os.FailOn(eCall, 1, EIO);
+        CFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(m_strPath, kSaveModes, &error));
+        EXPECT_EQ(error.m_cause, CFileException::hardIO);
+        EXPECT_EQ(os.CallCount(Call::Open), os.CallCount(Call::Close));
+    }
+}
+} // namespace

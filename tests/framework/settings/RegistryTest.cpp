@@ -1,0 +1,296 @@
+#include "framework/settings/CRegistry.h"
+
+#include "tests/framework/settings/SettingsDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Value = CRegistry::Value;
+
+const std::string kAppKey = "software\\로컬 응용 프로그램 마법사에서 생성된 응용 프로그램\\Dolmi";
+
+std::vector<fs::path> FilesIn(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class RegistryTest : public SettingsDirTest
+{
+protected:
+    CRegistry m_registry;
+};
+
+TEST_F(RegistryTest, KeepsEveryValueTypeAcrossReads)
+{
+    const std::vector<std::pair<std::string, Value>> values = {
+        {"Text", CRegistry::MakeString("/home/me/\"점\" \\ 파일")},
+        {"Empty text", CRegistry::MakeString("")},
+        {"Number", CRegistry::MakeDword(0x8000000a)},
+        {"Binary", Value{REG_BINARY, {0x00, 0xff, 0x10}}},
+        {"No bytes", Value{REG_BINARY, {}}},
+        {"Multi", Value{REG_MULTI_SZ, {'a', 0, 'b', 0, 0}}},
+        {"Expand", Value{REG_EXPAND_SZ, {'%', 'H', '%', 0}}},
+        {"Two lines", Value{REG_SZ, {'a', '\n', 'b', 0}}},
+        {"Unterminated", Value{REG_SZ, {'a', 'b'}}},
+        {"Short number", Value{REG_DWORD, {1, 2}}},
+        {"Odd type", Value{0x12345u, {7}}},
+        {"", CRegistry::MakeString("unnamed")},
+    };
+    ASSERT_TRUE(m_registry.CreateKey(kAppKey + "\\Types"));
+    for (const auto& [strName, value] : values)
+        ASSERT_TRUE(m_registry.SetValue(kAppKey + "\\Types", strName, value)) << strName;
+
+    CRegistry other;
+    for (const auto& [strName, value] : values)
+    {
+        std::optional<Value> read = other.QueryValue(kAppKey + "\\Types", strName);
+        ASSERT_TRUE(read) << strName;
+        EXPECT_EQ(*read, value) << strName;
+    }
+
+    std::string strText = ReadStoreFile();
+    EXPECT_NE(strText.find("\n\"Text\"=\"/home/me/\\\"점\\\" \\\\ 파일\"\n"), std::string::npos);
+    EXPECT_NE(strText.find("\n\"Number\"=dword:8000000a\n"), std::string::npos);
+    EXPECT_NE(strText.find("\n\"Binary\"=hex:00,ff,10\n"), std::string::npos);
+    EXPECT_NE(strText.find("\n@=\"unnamed\"\n"), std::string::npos);
+}
+
+TEST_F(RegistryTest, NamesKeysAndValuesIgnoringAsciiCase)
+{
+    ASSERT_TRUE(m_registry.CreateKey("software\\Mixed Case\\Dolmi"));
+    EXPECT_TRUE(m_registry.OpenKey("SOFTWARE\\mixed case\\DOLMI"));
+    ASSERT_TRUE(m_registry.CreateKey("Software\\MIXED CASE\\dolmi\\Settings"));
+    ASSERT_TRUE(m_registry.SetValue("software\\mixed case\\dolmi\\settings", "PreviewPages",
+                                    CRegistry::MakeDword(3)));
+    std::optional<Value> value =
+        m_registry.QueryValue("SOFTWARE\\Mixed Case\\Dolmi\\Settings", "previewpages");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, CRegistry::MakeDword(3));
+
+    // The first spelling stays.
+    EXPECT_EQ(m_registry.EnumSubKeys("software"), std::vector<std::string>{"Mixed Case"});
+    EXPECT_NE(ReadStoreFile().find("[HKEY_CURRENT_USER\\software\\Mixed Case\\Dolmi\\Settings]\n"
+                                   "\"PreviewPages\"="),
+              std::string::npos);
+
+    ASSERT_TRUE(m_registry.CreateKey(kAppKey));
+    EXPECT_TRUE(m_registry.OpenKey(kAppKey));
+    EXPECT_FALSE(m_registry.OpenKey(kAppKey + " "));
+}
+
+TEST_F(RegistryTest, KeepsKeysWithoutValues)
+{
+    ASSERT_TRUE(m_registry.CreateKey(kAppKey + "\\Settings"));
+    ASSERT_TRUE(m_registry.CreateKey(kAppKey + "\\Recent File List"));
+    ASSERT_TRUE(
+        m_registry.SetValue(kAppKey + "\\Recent File List", "File1", CRegistry::MakeString("/a")));
+    ASSERT_TRUE(m_registry.DeleteValue(kAppKey + "\\Recent File List", "File1"));
+    EXPECT_FALSE(m_registry.DeleteValue(kAppKey + "\\Recent File List", "File1"));
+
+    CRegistry other;
+    EXPECT_TRUE(other.OpenKey(kAppKey + "\\Settings"));
+    EXPECT_TRUE(other.OpenKey(kAppKey + "\\Recent File List"));
+    EXPECT_FALSE(other.QueryValue(kAppKey + "\\Recent File List", "File1"));
+    EXPECT_TRUE(other.HasSubKeys(kAppKey));
+    EXPECT_FALSE(other.HasSubKeys(kAppKey + "\\Settings"));
+    EXPECT_EQ(other.EnumSubKeys(kAppKey),
+              (std::vector<std::string>{"Settings", "Recent File List"}));
+    EXPECT_FALSE(other.EnumSubKeys(kAppKey + "\\Missing"));
+}
+
+TEST_F(RegistryTest, KeepsWhatItDoesNotKnow)
+{
+    const std::string strForeign = "Windows Registry Editor Version 5.00\n\n"
+                                   "[HKEY_CURRENT_USER\\Software\\Other\\Program]\n"
+                                   "\"Path\"=hex(2):25,00,48,00\n"
+                                   "\"Count\"=dword:00000007\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Elsewhere]\n"
+                                   "@=\"kept\"\n";
+    WriteStoreFile(strForeign);
+    ASSERT_TRUE(m_registry.CreateKey(kAppKey + "\\Settings"));
+    ASSERT_TRUE(
+        m_registry.SetValue(kAppKey + "\\Settings", "PreviewPages", CRegistry::MakeDword(2)));
+
+    std::optional<CRegistryTree> before = CRegistryTree::Parse(strForeign);
+    std::optional<CRegistryTree> after = CRegistryTree::Parse(ReadStoreFile());
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(after);
+    for (const std::vector<std::string>& path :
+         {std::vector<std::string>{"HKEY_CURRENT_USER", "Software", "Other", "Program"},
+          std::vector<std::string>{"HKEY_LOCAL_MACHINE", "Software", "Elsewhere"}})
+    {
+        ASSERT_NE(after->Find(path), nullptr);
+        EXPECT_EQ(*after->Find(path), *before->Find(path));
+    }
+    // The program's keys join the existing "Software" key.
+    EXPECT_EQ(
+        m_registry.EnumSubKeys("software"),
+        (std::vector<std::string>{"Other", "로컬 응용 프로그램 마법사에서 생성된 응용 프로그램"}));
+}
+
+TEST_F(RegistryTest, SetsADamagedFileAsideAndStartsEmpty)
+{
+    const std::string strDamaged = "[HKEY_CURRENT_USER\\software\\Dolmi]\n\"File1\"=\"/a\n";
+    WriteStoreFile(strDamaged);
+
+    EXPECT_FALSE(m_registry.QueryValue("software\\Dolmi", "File1"));
+    EXPECT_FALSE(m_registry.OpenKey("software\\Dolmi"));
+    std::vector<fs::path> files = FilesIn(StoreFolder());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].string().starts_with("registry.reg.damaged-")) << files[0];
+    EXPECT_EQ(files[1], "registry.reg.lock");
+    std::ifstream in(StoreFolder() / files[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), strDamaged);
+
+    // A second damaged file gets a name of its own.
+    WriteStoreFile("not a settings file");
+    ASSERT_TRUE(m_registry.CreateKey("software\\Dolmi"));
+    files = FilesIn(StoreFolder());
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_TRUE(files[1].string().starts_with("registry.reg.damaged-")) << files[1];
+    EXPECT_TRUE(m_registry.OpenKey("software\\Dolmi"));
+}
+
+TEST_F(RegistryTest, RewritesTheFilePrivatelyAndLeavesNoTemporaryFile)
+{
+    ASSERT_TRUE(m_registry.CreateKey(kAppKey));
+    ASSERT_TRUE(m_registry.SetValue(kAppKey, "x", CRegistry::MakeString("1")));
+    struct stat st;
+    ASSERT_EQ(::stat(StoreFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(StoreFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(FilesIn(StoreFolder()), (std::vector<fs::path>{"registry.reg", "registry.reg.lock"}));
+}
+
+TEST_F(RegistryTest, ReadsNothingAndCreatesNothingWithoutAFile)
+{
+    EXPECT_FALSE(m_registry.OpenKey(kAppKey));
+    EXPECT_FALSE(m_registry.QueryValue(kAppKey, "x"));
+    EXPECT_FALSE(fs::exists(StoreFolder()));
+}
+
+TEST_F(RegistryTest, RefusesWhatTheFileCannotHold)
+{
+    EXPECT_FALSE(m_registry.CreateKey(""));
+    EXPECT_FALSE(m_registry.CreateKey("a\\\\b"));
+    EXPECT_FALSE(m_registry.CreateKey("a\\b\\"));
+    EXPECT_FALSE(m_registry.CreateKey("line\nbreak"));
+    ASSERT_TRUE(m_registry.CreateKey("a"));
+    EXPECT_FALSE(m_registry.SetValue("a", "line\nbreak", CRegistry::MakeString("x")));
+    // A value needs its key.
+    EXPECT_FALSE(m_registry.SetValue("a\\missing", "x", CRegistry::MakeString("x")));
+    EXPECT_FALSE(m_registry.OpenKey("a\\missing"));
+}
+
+TEST_F(RegistryTest, DeletesKeysWholeOrOnlyWhenEmpty)
+{
+    ASSERT_TRUE(m_registry.CreateKey("software\\Vendor\\Dolmi\\Recent File List"));
+    ASSERT_TRUE(m_registry.CreateKey("software\\Vendor\\Dolmi\\Settings"));
+    ASSERT_TRUE(m_registry.SetValue("software\\Vendor", "v", CRegistry::MakeString("x")));
+
+    EXPECT_FALSE(m_registry.DeleteKey("software\\Vendor"));
+    EXPECT_TRUE(m_registry.OpenKey("software\\Vendor\\Dolmi\\Settings"));
+    EXPECT_TRUE(m_registry.DeleteKeyTree("SOFTWARE\\vendor\\dolmi"));
+    EXPECT_FALSE(m_registry.OpenKey("software\\Vendor\\Dolmi"));
+    EXPECT_FALSE(m_registry.DeleteKeyTree("software\\Vendor\\Dolmi"));
+    EXPECT_TRUE(m_registry.DeleteKey("software\\Vendor"));
+    EXPECT_FALSE(m_registry.OpenKey("software\\Vendor"));
+    EXPECT_TRUE(m_registry.OpenKey("software"));
+}
+
+TEST_F(RegistryTest, DoesNotReplaceAFileItCannotRead)
+{
+    fs::create_directories(StoreFile());
+    EXPECT_FALSE(m_registry.CreateKey("software"));
+    EXPECT_FALSE(m_registry.OpenKey("software"));
+    EXPECT_TRUE(fs::is_directory(StoreFile()));
+}
+
+TEST_F(RegistryTest, FindsTheFileFromTheEnvironment)
+{
+    EXPECT_EQ(CRegistry::GetUserFilePath(), (m_dir / "dolmi" / "registry.reg").string());
+    std::optional<std::string> strHome;
+    if (const char* pszHome = std::getenv("HOME"))
+        strHome = pszHome;
+
+    ::setenv("HOME", "/home/someone", 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(CRegistry::GetUserFilePath(), "/home/someone/.config/dolmi/registry.reg");
+    // A relative folder is no base folder and is ignored.
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    EXPECT_EQ(CRegistry::GetUserFilePath(), "/home/someone/.config/dolmi/registry.reg");
+    ::setenv("HOME", "", 1);
+    std::string strFromPasswd = CRegistry::GetUserFilePath();
+    EXPECT_TRUE(strFromPasswd.ends_with("/.config/dolmi/registry.reg")) << strFromPasswd;
+    EXPECT_NE(strFromPasswd, "/.config/dolmi/registry.reg");
+
+    if (strHome)
+        ::setenv("HOME", strHome->c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_EQ(CRegistry("/elsewhere/x.reg").GetFilePath(), "/elsewhere/x.reg");
+}
+
+// Two processes change the same key at once, many times: each change is a
+// whole, readable file, neither loses the other's values, and the shared value
+// is the one written last.
+TEST_F(RegistryTest, TwoWritersAtOnceNeitherTearNorLoseTheFile)
+{
+    constexpr int kWrites = 150;
+    const std::string strKey = kAppKey + "\\Recent File List";
+    ASSERT_TRUE(m_registry.CreateKey(strKey));
+
+    pid_t children[2];
+    for (int nChild = 0; nChild < 2; ++nChild)
+    {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            ::alarm(120);
+            CRegistry registry;
+            const std::string strOwn = nChild == 0 ? "A" : "B";
+            int nFailures = 0;
+            for (int i = 0; i < kWrites; ++i)
+            {
+                std::string strPath = "/home/" + strOwn + "/" + std::to_string(i);
+                nFailures += !registry.SetValue(strKey, "Shared", CRegistry::MakeString(strPath));
+                nFailures +=
+                    !registry.SetValue(strKey, strOwn, CRegistry::MakeDword(static_cast<UINT>(i)));
+                nFailures += !registry.QueryValue(strKey, strOwn).has_value();
+            }
+            ::_exit(nFailures == 0 ? 0 : 1);
+        }
+        children[nChild] = pid;
+    }
+    for (pid_t pid : children)
+    {
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
+    }
+
+    ASSERT_TRUE(CRegistryTree::Parse(ReadStoreFile()));
+    EXPECT_EQ(FilesIn(StoreFolder()), (std::vector<fs::path>{"registry.reg", "registry.reg.lock"}));
+    EXPECT_EQ(m_registry.QueryValue(strKey, "A"), CRegistry::MakeDword(kWrites - 1));
+    EXPECT_EQ(m_registry.QueryValue(strKey, "B"), CRegistry::MakeDword(kWrites - 1));
+    std::optional<Value> shared = m_registry.QueryValue(strKey, "Shared");
+    ASSERT_TRUE(shared);
+    std::string strLast = std::to_string(kWrites - 1);
+    EXPECT_TRUE(*shared == CRegistry::MakeString("/home/A/" + strLast) ||
+                *shared == CRegistry::MakeString("/home/B/" + strLast));
+}
+
+} // namespace

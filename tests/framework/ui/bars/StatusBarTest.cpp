@@ -1,0 +1,122 @@
+#include "tests/framework/ui/bars/CBarsTestFrame.h"
+
+#include <QFontMetrics>
+#include <QStatusBar>
+
+namespace
+{
+CRect PaneRect(const CStatusBar& bar, int nIndex)
+{
+    CRect rc;
+    bar.GetItemRect(nIndex, &rc);
+    return rc;
+}
+} // namespace
+
+TEST_F(BarsTest, StatusBarHasMessagePaneAndThreeIndicators)
+{
+    ASSERT_EQ(StatusBar().GetCount(), 4);
+    const UINT ids[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(StatusBar().GetItemID(i), ids[i]);
+    EXPECT_EQ(StatusBar().GetPaneStyle(0) & (SBPS_NOBORDERS | SBPS_STRETCH),
+              SBPS_NOBORDERS | SBPS_STRETCH);
+    EXPECT_EQ(StatusBar().CommandToIndex(ID_INDICATOR_NUM), 2);
+    EXPECT_EQ(StatusBar().CommandToIndex(ID_INDICATOR_OVR), -1);
+    EXPECT_TRUE(StatusBar().HasSizeGrip());
+}
+
+TEST_F(BarsTest, IndicatorPanesAreAsWideAsTheirTextsInOrder)
+{
+    QFontMetrics metrics(AfxGetWidget(StatusBar())->font());
+    const char* texts[] = {"", "CAP", "NUM", "SCRL"};
+    for (int i = 1; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        CRect rc = PaneRect(StatusBar(), i);
+        int cxText = metrics.horizontalAdvance(QString::fromUtf8(texts[i]));
+        EXPECT_GT(rc.Width(), cxText);
+        EXPECT_LE(rc.Width(), cxText + 12); // the text and a small margin
+        EXPECT_GE(rc.left, PaneRect(StatusBar(), i - 1).right);
+    }
+    // The message pane takes the rest of the bar.
+    EXPECT_GT(PaneRect(StatusBar(), 0).Width(), PaneRect(StatusBar(), 3).Width() * 3);
+}
+
+// Each combination of the three lock keys, through the lock-key seam.
+class LockKeyTest : public BarsTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LockKeyTest, IndicatorShowsTextWhileKeyIsOnAndKeepsWidth)
+{
+    const int nMask = GetParam();
+    std::vector<CRect> widths;
+    for (int i = 1; i < 4; ++i)
+        widths.push_back(PaneRect(StatusBar(), i));
+    CLockKeys::SetSource(
+        [nMask](int nVirtKey)
+        {
+            return (nVirtKey == VK_CAPITAL && (nMask & 1) != 0) ||
+                   (nVirtKey == VK_NUMLOCK && (nMask & 2) != 0) ||
+                   (nVirtKey == VK_SCROLL && (nMask & 4) != 0);
+        });
+    IdlePass();
+    QApplication::processEvents();
+    const char* texts[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(texts[i]);
+        bool bOn = (nMask & (1 << i)) != 0;
+        EXPECT_EQ(StatusBar().GetPaneDisplayText(i + 1), bOn ? texts[i] : "");
+        EXPECT_EQ((StatusBar().GetPaneStyle(i + 1) & SBPS_DISABLED) != 0, !bOn);
+        // The pane's own text stays; only its showing changes.
+        EXPECT_EQ(StatusBar().GetPaneText(i + 1), texts[i]);
+        EXPECT_EQ(PaneRect(StatusBar(), i + 1).Width(),
+                  widths[static_cast<std::size_t>(i)].Width());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLockStates, LockKeyTest, ::testing::Range(0, 8));
+
+TEST_F(BarsTest, SwitchingCapsLockOffBlanksItsPane)
+{
+    bool bCaps = true;
+    CLockKeys::SetSource([&bCaps](int nVirtKey) { return nVirtKey == VK_CAPITAL && bCaps; });
+    IdlePass();
+    EXPECT_EQ(StatusBar().GetPaneDisplayText(1), "CAP");
+    bCaps = false;
+    IdlePass();
+    EXPECT_EQ(StatusBar().GetPaneDisplayText(1), "");
+}
+
+TEST(LockKeys, WithoutXDisplayKeysCountAsOff)
+{
+    // The tests run offscreen: there is no X server to ask.
+    CLockKeys::SetSource({});
+    for (int nVirtKey : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL, VK_KANA})
+        EXPECT_EQ(AfxGetKeyState(nVirtKey), 0);
+    CLockKeys::SetSource([](int nVirtKey) { return nVirtKey == VK_NUMLOCK; });
+    EXPECT_EQ(AfxGetKeyState(VK_NUMLOCK) & 1, 1);
+    EXPECT_EQ(AfxGetKeyState(VK_CAPITAL) & 1, 0);
+    CLockKeys::SetSource({});
+}
+
+TEST_F(BarsTest, WindowTextOfStatusBarGoesToMessagePane)
+{
+    const std::string strText = "창 위치를 변경합니다.";
+    StatusBar().SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strText.c_str()));
+    EXPECT_EQ(MessagePane(), strText);
+    EXPECT_EQ(StatusBar().GetPaneDisplayText(0), strText);
+    EXPECT_EQ(StatusBar().GetWindowText(), strText);
+    m_pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ(MessagePane(), strIdle);
+}
+
+TEST_F(BarsTest, StatusBarLiesAtBottom)
+{
+    QWidget* pStatus = AfxGetWidget(StatusBar());
+    EXPECT_EQ(static_cast<QWidget*>(MainWindow()->statusBar()), pStatus);
+    EXPECT_EQ(pStatus->geometry().bottom(), MainWindow()->rect().bottom());
+    EXPECT_EQ(StatusBar().GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_BOTTOM);
+}

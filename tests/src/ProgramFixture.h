@@ -1,0 +1,123 @@
+#pragma once
+
+// A running Dolmi for widget tests: the Qt application (offscreen), the
+// user interface, a CDolmiApp started as the entry point starts it (with its
+// settings in a fresh folder), and helpers to reach its main frame, view and
+// document and to click and read the view's picture.
+
+#include "framework/app/CWinApp.h"
+#include "framework/core/CMenu.h"
+#include "framework/ui/AfxQt.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CQtUserInterface.h"
+#include "framework/ui/CView.h"
+#include "src/app/CDolmiApp.h"
+#include "src/doc/CDolmiDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QApplication::instance() == nullptr)
+        {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char arg0[] = "dolmi";
+            static char* argv[] = {arg0, nullptr};
+            new QApplication(argc, argv);
+            QApplication::setQuitOnLastWindowClosed(false);
+        }
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_configDir.isValid());
+        setenv("XDG_CONFIG_HOME", m_configDir.path().toLocal8Bit().constData(), 1);
+        AfxSetUserInterface(&m_userInterface);
+        m_pApp = std::make_unique<CDolmiApp>();
+        static char arg0[] = "dolmi";
+        static char* argv[] = {arg0, nullptr};
+        ASSERT_TRUE(AfxWinInit(1, argv));
+        ASSERT_TRUE(m_pApp->InitApplication());
+        ASSERT_TRUE(m_pApp->InitInstance());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWindow()));
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        if (m_pApp != nullptr && m_pApp->m_pMainWnd != nullptr)
+            m_pApp->CloseAllDocuments(false);
+        if (m_pApp != nullptr && m_pApp->m_pMainWnd != nullptr)
+            m_pApp->m_pMainWnd->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pApp.reset();
+        AfxSetUserInterface(nullptr);
+    }
+
+    // Lets posted messages and paints happen, then runs an idle pass.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        CQtUserInterface::RunIdle();
+        QCoreApplication::processEvents();
+    }
+
+    CFrameWnd* Frame() const { return static_cast<CFrameWnd*>(m_pApp->m_pMainWnd); }
+    QMainWindow* MainWindow() const { return AfxGetMainWindow(*Frame()); }
+    CView* View() const { return Frame()->GetActiveView(); }
+    CDolmiDoc* Doc() const { return static_cast<CDolmiDoc*>(View()->GetDocument()); }
+    QFrame* ViewWidget() const { return static_cast<QFrame*>(AfxGetWidget(*View())); }
+    QPoint ClientOrigin() const { return ViewWidget()->contentsRect().topLeft(); }
+
+    void Press(Qt::MouseButton button, QPoint ptClient, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(ViewWidget(), button, modifiers, ptClient + ClientOrigin());
+    }
+    void Release(Qt::MouseButton button, QPoint ptClient, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseRelease(ViewWidget(), button, modifiers, ptClient + ClientOrigin());
+    }
+    // The event that a second press within the double-click time becomes.
+    void DoublePress(QPoint ptClient)
+    {
+        QPointF pt = ptClient + ClientOrigin();
+        QMouseEvent event(QEvent::MouseButtonDblClick, pt, ViewWidget()->mapToGlobal(pt),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ViewWidget(), &event);
+    }
+    void Click(QPoint ptClient)
+    {
+        Press(Qt::LeftButton, ptClient);
+        Release(Qt::LeftButton, ptClient);
+    }
+
+    // What the view shows, in client coordinates.
+    QImage Picture()
+    {
+        Settle();
+        return ViewWidget()->grab(ViewWidget()->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The pop-up of the menu bar with that position.
+    CMenu* Popup(int nPos) const { return Frame()->GetMenu()->GetSubMenu(nPos); }
+
+    QTemporaryDir m_configDir;
+    CQtUserInterface m_userInterface;
+    std::unique_ptr<CDolmiApp> m_pApp;
+};

@@ -1,0 +1,261 @@
+#include "tests/src/ProgramFixture.h"
+
+#include "framework/core/AfxRes.h"
+#include "framework/ui/CControlBar.h"
+#include "framework/ui/CStatusBar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class MainFrame : public ProgramTest
+{
+protected:
+    CStatusBar* StatusBar() const
+    {
+        return static_cast<CStatusBar*>(Frame()->GetControlBar(AFX_IDW_STATUS_BAR));
+    }
+    std::string MessagePane() const { return StatusBar()->GetPaneText(0); }
+
+    QMenu* QtPopup(int nPos) const
+    {
+        return MainWindow()->menuBar()->actions().at(nPos)->menu();
+    }
+    // Opens the pop-up as the user does; its items are then up to date.
+    QMenu* Open(int nPos)
+    {
+        QMenu* pMenu = QtPopup(nPos);
+        pMenu->popup(MainWindow()->mapToGlobal(QPoint(10, 30)));
+        Settle();
+        return pMenu;
+    }
+    QAction* Item(QMenu* pMenu, UINT nID) const
+    {
+        for (QAction* pAction : pMenu->actions())
+        {
+            if (!pAction->isSeparator() && pAction->menu() == nullptr && pAction->data().toUInt() == nID)
+                return pAction;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MainFrame, TitleNamesTheUntitledDocumentThenTheProgram)
+{
+    EXPECT_EQ(Frame()->GetWindowText(), "Untitled - Dolmi");
+    EXPECT_EQ(MainWindow()->windowTitle(), QString("Untitled - Dolmi"));
+    EXPECT_TRUE(Frame()->GetStyle() & FWS_PREFIXTITLE);
+}
+
+TEST_F(MainFrame, MenuBarHasTheFourKoreanPopUps)
+{
+    QStringList titles;
+    for (QAction* pAction : MainWindow()->menuBar()->actions())
+        titles << pAction->text();
+    EXPECT_EQ(titles, (QStringList{"파일(&F)", "편집(&E)", "보기(&V)", "도움말(&H)"}));
+    QMenu* pFile = QtPopup(0);
+    QStringList items;
+    for (QAction* pAction : pFile->actions())
+        items << (pAction->isSeparator() ? QString("-") : pAction->text());
+    EXPECT_EQ(items, (QStringList{"새로 만들기(&N)\tCtrl+N", "열기(&O)...\tCtrl+O", "저장(&S)\tCtrl+S",
+                                  "다른 이름으로 저장(&A)...", "-", "최근에 사용한 파일", "-",
+                                  "끝내기(&X)"}));
+}
+
+TEST_F(MainFrame, OpeningAPopUpUpdatesItsItems)
+{
+    struct Case
+    {
+        int nPopup;
+        UINT nID;
+        bool bEnabled;
+        bool bChecked;
+    };
+    const Case cases[] = {
+        {0, ID_FILE_NEW, true, false},      {0, ID_FILE_OPEN, true, false},
+        {0, ID_FILE_SAVE, true, false},     {0, ID_FILE_SAVE_AS, true, false},
+        {0, ID_FILE_MRU_FILE1, false, false}, {0, ID_APP_EXIT, true, false},
+        {1, ID_EDIT_UNDO, false, false},    {1, ID_EDIT_CUT, false, false},
+        {1, ID_EDIT_COPY, false, false},    {1, ID_EDIT_PASTE, false, false},
+        {2, ID_VIEW_TOOLBAR, true, true},   {2, ID_VIEW_STATUS_BAR, true, true},
+        {3, ID_APP_ABOUT, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        QMenu* pMenu = Open(c.nPopup);
+        QAction* pAction = Item(pMenu, c.nID);
+        ASSERT_NE(pAction, nullptr) << c.nID;
+        EXPECT_EQ(pAction->isEnabled(), c.bEnabled) << c.nID;
+        EXPECT_EQ(pAction->isChecked(), c.bChecked) << c.nID;
+        pMenu->hide();
+        Settle();
+    }
+}
+
+TEST_F(MainFrame, ViewTogglesHideAndShowTheirBarsWithCheckMarks)
+{
+    for (UINT nID : {UINT(ID_VIEW_TOOLBAR), UINT(ID_VIEW_STATUS_BAR)})
+    {
+        CControlBar* pBar = Frame()->GetControlBar(nID);
+        ASSERT_NE(pBar, nullptr) << nID;
+        int nViewHeight = ViewWidget()->height();
+
+        Frame()->SendMessage(WM_COMMAND, nID);
+        Settle();
+        EXPECT_FALSE(pBar->IsWindowVisible()) << nID;
+        EXPECT_GT(ViewWidget()->height(), nViewHeight) << "the view takes the bar's place";
+        QMenu* pView = Open(2);
+        EXPECT_FALSE(Item(pView, nID)->isChecked()) << nID;
+        pView->hide();
+
+        Frame()->SendMessage(WM_COMMAND, nID);
+        Settle();
+        EXPECT_TRUE(pBar->IsWindowVisible()) << nID;
+        EXPECT_EQ(ViewWidget()->height(), nViewHeight);
+        pView = Open(2);
+        EXPECT_TRUE(Item(pView, nID)->isChecked()) << nID;
+        pView->hide();
+        Settle();
+    }
+}
+
+TEST_F(MainFrame, MenuChoiceRunsItsCommandAfterTheMenuCloses)
+{
+    Click({20, 20});
+    ASSERT_EQ(Doc()->m_nCount, 1);
+    QMenu* pFile = Open(0);
+    Item(pFile, ID_FILE_NEW)->trigger();
+    pFile->hide();
+    Settle();
+    EXPECT_EQ(Doc()->m_nCount, 0);
+}
+
+TEST_F(MainFrame, HighlightedItemsShowTheirPromptsAndClosingShowsReady)
+{
+    EXPECT_EQ(MessagePane(), "준비");
+    QMenu* pFile = Open(0);
+    EXPECT_EQ(MessagePane(), "") << "the highlighted pop-up title has no prompt";
+
+    struct Case
+    {
+        UINT nID;
+        const char* pszPrompt;
+    };
+    const Case cases[] = {
+        {ID_FILE_NEW, "새 문서를 만듭니다."},
+        {ID_FILE_SAVE_AS, "활성 문서를 새 이름으로 저장합니다."},
+        {ID_FILE_MRU_FILE1, "현재 문서를 엽니다."},
+        {ID_APP_EXIT, "문서를 저장할지를 묻고 응용 프로그램을 끝냅니다."},
+    };
+    for (const Case& c : cases)
+    {
+        QAction* pAction = Item(pFile, c.nID);
+        ASSERT_NE(pAction, nullptr);
+        emit pFile->hovered(pAction);
+        EXPECT_EQ(MessagePane(), c.pszPrompt) << c.nID;
+    }
+    pFile->hide();
+    Settle();
+    EXPECT_EQ(MessagePane(), "준비");
+}
+
+TEST_F(MainFrame, MenuSelectPromptsCoverSystemCommandsAndItemsWithoutString)
+{
+    struct Case
+    {
+        UINT nItemID;
+        UINT nFlags;
+        const char* pszPrompt;
+    };
+    const Case cases[] = {
+        {SC_MOVE, 0, "창 위치를 변경합니다."},
+        {SC_CLOSE, 0, "문서를 저장할 것인지 확인하고 활성 창을 닫습니다."},
+        {SC_RESTORE, 0, "창을 보통 크기로 복원합니다."},
+        {0xF1E0, 0, ""},               // a system command without a string
+        {ID_FILE_PRINT, 0, ""},        // a command without a string
+        {ID_FILE_NEW, MF_POPUP, ""},   // a pop-up
+        {0, MF_SEPARATOR, ""},         // a separator
+        {ID_APP_ABOUT, 0, "프로그램 정보, 버전 번호, 저작권을 표시합니다."},
+    };
+    for (const Case& c : cases)
+    {
+        Frame()->OnMenuSelect(c.nItemID, c.nFlags, Popup(0));
+        EXPECT_EQ(MessagePane(), c.pszPrompt) << c.nItemID;
+    }
+    Frame()->OnMenuSelect(0, 0xFFFF, nullptr); // the menu closed
+    EXPECT_EQ(MessagePane(), "준비");
+}
+
+TEST_F(MainFrame, GetMessageStringCutsAtTheFirstLineFeed)
+{
+    std::string str;
+    Frame()->GetMessageString(ID_FILE_NEW, str);
+    EXPECT_EQ(str, "새 문서를 만듭니다.");
+    Frame()->GetMessageString(ID_HELP, str);
+    EXPECT_EQ(str, "");
+}
+
+TEST_F(MainFrame, KeysRunOnlyCommandsThatAreEnabled)
+{
+    struct Case
+    {
+        Qt::Key eKey;
+        Qt::KeyboardModifiers modifiers;
+        bool bNewRuns;
+    };
+    const Case cases[] = {
+        {Qt::Key_Z, Qt::ControlModifier, false},     {Qt::Key_X, Qt::ControlModifier, false},
+        {Qt::Key_C, Qt::ControlModifier, false},     {Qt::Key_V, Qt::ControlModifier, false},
+        {Qt::Key_Backspace, Qt::AltModifier, false}, {Qt::Key_Delete, Qt::ShiftModifier, false},
+        {Qt::Key_Insert, Qt::ControlModifier, false}, {Qt::Key_Insert, Qt::ShiftModifier, false},
+        {Qt::Key_F6, Qt::NoModifier, false},         {Qt::Key_F6, Qt::ShiftModifier, false},
+        {Qt::Key_F1, Qt::NoModifier, false},         {Qt::Key_N, Qt::NoModifier, false},
+        {Qt::Key_N, Qt::ControlModifier, true},
+    };
+    for (const Case& c : cases)
+    {
+        Click({30, 30});
+        int nCount = Doc()->m_nCount;
+        std::string strTitle = Frame()->GetWindowText();
+        std::string strPane = MessagePane();
+        QTest::keyClick(MainWindow(), c.eKey, c.modifiers);
+        Settle();
+        EXPECT_EQ(Doc()->m_nCount, c.bNewRuns ? 0 : nCount) << c.eKey;
+        EXPECT_EQ(Frame()->GetWindowText(), strTitle) << c.eKey;
+        EXPECT_EQ(MessagePane(), strPane) << c.eKey;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.eKey;
+    }
+}
+
+TEST_F(MainFrame, PaneCommandsAreDisabledByTheView)
+{
+    for (UINT nID : {UINT(ID_NEXT_PANE), UINT(ID_PREV_PANE), UINT(ID_WINDOW_SPLIT)})
+        EXPECT_FALSE(Frame()->IsCommandEnabled(nID)) << nID;
+    EXPECT_TRUE(Frame()->IsCommandEnabled(ID_FILE_SAVE));
+    EXPECT_FALSE(Frame()->IsCommandEnabled(ID_FILE_PRINT));
+}
+
+TEST_F(MainFrame, ViewHasTheSunkenEdgeAndTheFrameNone)
+{
+    EXPECT_TRUE(View()->GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_FALSE(View()->GetStyle() & WS_BORDER);
+    EXPECT_FALSE(Frame()->GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(View()->GetDlgCtrlID(), UINT(AFX_IDW_PANE_FIRST));
+    EXPECT_EQ(MainWindow()->centralWidget(), ViewWidget());
+}
+
+TEST_F(MainFrame, ExitClosesTheDocumentAndDestroysTheFrame)
+{
+    Frame()->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    Settle();
+    EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+    EXPECT_EQ(m_pApp->GetOpenDocumentCount(), 0);
+}
+
+} // namespace

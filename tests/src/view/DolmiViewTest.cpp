@@ -1,0 +1,173 @@
+#include "tests/src/ProgramFixture.h"
+
+#include "framework/core/AfxRes.h"
+
+#include <QMouseEvent>
+
+#include <vector>
+
+namespace
+{
+
+constexpr QRgb kBlack = 0xFF000000;
+
+bool IsBlack(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) == kBlack;
+}
+
+// The outline's extent on the row and the column through the centre.
+struct Extent
+{
+    int nLeft = -1, nRight = -1, nTop = -1, nBottom = -1;
+};
+
+Extent OutlineAround(const QImage& image, QPoint pt)
+{
+    Extent e;
+    for (int x = std::max(0, pt.x() - 8); x <= std::min(image.width() - 1, pt.x() + 8); ++x)
+    {
+        if (IsBlack(image, x, pt.y()))
+        {
+            if (e.nLeft < 0)
+                e.nLeft = x;
+            e.nRight = x;
+        }
+    }
+    for (int y = std::max(0, pt.y() - 8); y <= std::min(image.height() - 1, pt.y() + 8); ++y)
+    {
+        if (IsBlack(image, pt.x(), y))
+        {
+            if (e.nTop < 0)
+                e.nTop = y;
+            e.nBottom = y;
+        }
+    }
+    return e;
+}
+
+int CountBlack(const QImage& image)
+{
+    int nCount = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            nCount += IsBlack(image, x, y) ? 1 : 0;
+    return nCount;
+}
+
+class DolmiView : public ProgramTest
+{
+protected:
+    void ExpectCircleAt(const QImage& image, QPoint pt)
+    {
+        Extent e = OutlineAround(image, pt);
+        // 10 pixels across: x - 5 to x + 4, y - 5 to y + 4.
+        EXPECT_EQ(e.nLeft, pt.x() - 5) << "at " << pt.x() << "," << pt.y();
+        EXPECT_EQ(e.nRight, pt.x() + 4) << "at " << pt.x() << "," << pt.y();
+        EXPECT_EQ(e.nTop, pt.y() - 5) << "at " << pt.x() << "," << pt.y();
+        EXPECT_EQ(e.nBottom, pt.y() + 4) << "at " << pt.x() << "," << pt.y();
+        EXPECT_EQ(image.pixel(pt), 0xFFFFFFFFu) << "the disc is white inside";
+    }
+};
+
+TEST_F(DolmiView, EmptyViewShowsOnlyTheWindowColour)
+{
+    QImage image = Picture();
+    QRgb base = ViewWidget()->palette().color(QPalette::Base).rgb();
+    ASSERT_GT(image.width(), 50);
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            ASSERT_EQ(image.pixel(x, y), base) << x << "," << y;
+}
+
+TEST_F(DolmiView, ClicksAddPointsInOrderAndDrawTheirCircles)
+{
+    const std::vector<QPoint> clicks = {{30, 40}, {100, 60}, {30, 40}, {61, 23}};
+    for (QPoint pt : clicks)
+        Click(pt);
+    ASSERT_EQ(Doc()->m_nCount, static_cast<int>(clicks.size()));
+    for (std::size_t i = 0; i < clicks.size(); ++i)
+        EXPECT_EQ(Doc()->m_pt[i], CPoint(clicks[i].x(), clicks[i].y())) << i;
+    EXPECT_FALSE(Doc()->IsModified());
+
+    QImage image = Picture();
+    for (QPoint pt : clicks)
+        ExpectCircleAt(image, pt);
+}
+
+TEST_F(DolmiView, PressWithModifiersAddsAPointToo)
+{
+    Press(Qt::LeftButton, {20, 20}, Qt::ShiftModifier);
+    Release(Qt::LeftButton, {20, 20}, Qt::ShiftModifier);
+    Press(Qt::LeftButton, {40, 20}, Qt::ControlModifier);
+    Release(Qt::LeftButton, {40, 20}, Qt::ControlModifier);
+    EXPECT_EQ(Doc()->m_nCount, 2);
+}
+
+TEST_F(DolmiView, DoubleClickAddsOnePointAndTripleClickTwo)
+{
+    const QPoint pt(50, 50);
+    // A double click as the window system delivers it: press, release, the
+    // double-click press, release.
+    Press(Qt::LeftButton, pt);
+    Release(Qt::LeftButton, pt);
+    DoublePress(pt);
+    Release(Qt::LeftButton, pt);
+    EXPECT_EQ(Doc()->m_nCount, 1);
+
+    // A third press makes it a triple click: one more point.
+    Press(Qt::LeftButton, pt);
+    Release(Qt::LeftButton, pt);
+    EXPECT_EQ(Doc()->m_nCount, 2);
+}
+
+TEST_F(DolmiView, OtherButtonsReleasesAndMovesAddNothing)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+    {
+        Press(button, {30, 30});
+        Release(button, {30, 30});
+    }
+    Release(Qt::LeftButton, {35, 35});
+    QTest::mouseMove(ViewWidget(), QPoint(60, 60) + ClientOrigin());
+    QTest::mouseMove(ViewWidget(), QPoint(70, 65) + ClientOrigin());
+    EXPECT_EQ(Doc()->m_nCount, 0);
+    EXPECT_EQ(CountBlack(Picture()), 0);
+}
+
+TEST_F(DolmiView, TheHundredAndFirstClickAddsNothing)
+{
+    for (int i = 0; i < 101; ++i)
+        Click(QPoint(10 + (i % 20) * 8, 10 + (i / 20) * 8));
+    EXPECT_EQ(Doc()->m_nCount, 100);
+    EXPECT_EQ(Doc()->m_pt[99], CPoint(10 + 19 * 8, 10 + 4 * 8));
+}
+
+TEST_F(DolmiView, ClickRedrawsWithoutErasingAndNewErases)
+{
+    Click({40, 40});
+    Picture();
+    // Move the stored point behind the view's back: a redraw without erase
+    // draws the new place over the old picture, which keeps the old circle.
+    Doc()->m_pt[0] = CPoint(120, 40);
+    View()->InvalidateRect(nullptr, false);
+    QImage kept = Picture();
+    ExpectCircleAt(kept, {40, 40});
+    ExpectCircleAt(kept, {120, 40});
+
+    // New empties the document and erases the whole view.
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    EXPECT_EQ(Doc()->m_nCount, 0);
+    EXPECT_EQ(CountBlack(Picture()), 0);
+}
+
+TEST_F(DolmiView, PointNearTheEdgeIsClipped)
+{
+    Click({2, 3});
+    QImage image = Picture();
+    EXPECT_TRUE(IsBlack(image, 6, 3)); // the right edge, x + 4
+    EXPECT_TRUE(IsBlack(image, 2, 7)); // the bottom edge, y + 4
+    EXPECT_EQ(Doc()->m_pt[0], CPoint(2, 3));
+}
+
+} // namespace
