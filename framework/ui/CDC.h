@@ -33,7 +33,10 @@ public:
     // Outlines with the pen and fills with the brush the ellipse that fits
     // the rectangle: a 10 by 10 rectangle gives a circle 10 pixels across.
     bool Ellipse(int x1, int y1, int x2, int y2);
-    bool Ellipse(const CRect& rect) { return Ellipse(rect.left, rect.top, rect.right, rect.bottom); }
+    bool Ellipse(const CRect& rect)
+    {
+        return Ellipse(rect.left, rect.top, rect.right, rect.bottom);
+    }
     bool Rectangle(int x1, int y1, int x2, int y2);
     CPoint MoveTo(int x, int y);
     // A line from the current position to the point, which becomes current.

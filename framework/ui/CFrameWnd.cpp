@@ -234,8 +234,8 @@ void CFrameWidget::resizeEvent(QResizeEvent* pEvent)
     if (m_pFrame != nullptr)
     {
         UINT nType = isMinimized() ? 1u : isMaximized() ? 2u : 0u;
-        m_pFrame->SendMessage(WM_SIZE, nType,
-                              static_cast<LPARAM>(((height() & 0xFFFF) << 16) | (width() & 0xFFFF)));
+        m_pFrame->SendMessage(
+            WM_SIZE, nType, static_cast<LPARAM>(((height() & 0xFFFF) << 16) | (width() & 0xFFFF)));
     }
 }
 

@@ -31,7 +31,8 @@ public:
     // Loads the title (field 0 of string nIDResource), icon, menu and
     // accelerator table nIDResource and creates the window. False when the
     // menu is missing or the creation fails.
-    virtual bool LoadFrame(UINT nIDResource, UINT dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    virtual bool LoadFrame(UINT nIDResource,
+                           UINT dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
     // Sends the initial update to the views, makes the frame visible (the

@@ -37,9 +37,11 @@ CQtFileDialog::CQtFileDialog(const CFileDialogRequest& request, QWidget* pParent
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
     }
+    // A relative initial name lies in the current folder; given whole, the
+    // dialog opens that folder with nothing in it selected.
     setDirectory(QDir::current());
     if (!request.strFileName.empty())
-        selectFile(AfxToQString(request.strFileName));
+        selectFile(QDir::current().absoluteFilePath(AfxToQString(request.strFileName)));
     setWindowModality(Qt::ApplicationModal);
 }
 

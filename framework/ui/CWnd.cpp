@@ -268,8 +268,8 @@ bool CWnd::ShowWindow(int nCmdShow)
         pWidget->setVisible(nCmdShow != SW_HIDE);
         return bWasVisible;
     }
-    bool bNoActivate = nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWNA ||
-                       nCmdShow == SW_SHOWMINNOACTIVE;
+    bool bNoActivate =
+        nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWMINNOACTIVE;
     pWidget->setAttribute(Qt::WA_ShowWithoutActivating, bNoActivate);
     switch (nCmdShow)
     {
@@ -838,9 +838,9 @@ bool AfxWndBridge::DispatchMouseEvent(CWnd& wnd, UINT message, QPoint ptClient,
     {
         QWidget* pTop = pWidget->window();
         CWnd* pTopWnd = AfxWndFromWidget(pTop);
-        LRESULT nActivate = wnd.SendMessage(
-            WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(pTopWnd),
-            static_cast<LPARAM>((static_cast<UINT>(message) << 16) | HTCLIENT));
+        LRESULT nActivate =
+            wnd.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(pTopWnd),
+                            static_cast<LPARAM>((static_cast<UINT>(message) << 16) | HTCLIENT));
         if (pWidget == nullptr)
             return true;
         if ((nActivate == MA_ACTIVATE || nActivate == MA_ACTIVATEANDEAT) &&
@@ -929,8 +929,9 @@ void CWndWidget::resizeEvent(QResizeEvent* pEvent)
         return;
     QSize size = contentsRect().size();
     m_pWnd->GetImpl().SyncImageSize(size);
-    m_pWnd->SendMessage(WM_SIZE, 0,
-                        static_cast<LPARAM>(((size.height() & 0xFFFF) << 16) | (size.width() & 0xFFFF)));
+    m_pWnd->SendMessage(
+        WM_SIZE, 0,
+        static_cast<LPARAM>(((size.height() & 0xFFFF) << 16) | (size.width() & 0xFFFF)));
 }
 
 void CWndWidget::Mouse(QMouseEvent* pEvent, UINT nBase)

@@ -37,9 +37,12 @@ for close_key in Escape Return alt+F4; do
     e2e_keys "$box" "$close_key"
     e2e_wait_for "the box to close with $close_key" box_gone
 
-    # The view takes clicks again.
-    e2e_click $px $py
-    e2e_wait_pixel "$shot" $((px + 4)) $py 000000
+    # The view takes clicks again (elsewhere: the pointer has to move for a
+    # click), and the click made while the box was open stays lost.
+    e2e_click $px $((py - 20))
+    e2e_wait_pixel "$shot" $((px + 4)) $((py - 20)) 000000
+    [ "$(e2e_pixel "$shot" $((px + 4)) $py)" = ffffff ] ||
+        e2e_fail "the click made while the box was open drew a point later"
     n=$((n + 1))
 done
 

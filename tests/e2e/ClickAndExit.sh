@@ -10,11 +10,13 @@ read -r wx wy < <(e2e_window_origin "$win")
 
 # The middle of the window is the view's, whatever the bars' heights.
 points=("$((wx + 200)) $((wy + 200))" "$((wx + 260)) $((wy + 230))")
+shot="$E2E_WORK/shot.png"
+# Clicks count once the view has painted its background.
+e2e_wait_pixel "$shot" $((wx + 200)) $((wy + 200)) ffffff
 for p in "${points[@]}"; do
     e2e_click $p
 done
 
-shot="$E2E_WORK/shot.png"
 # The right end of the second circle's outline shows once it is painted.
 e2e_wait_pixel "$shot" $((wx + 264)) $((wy + 230)) 000000
 for p in "${points[@]}"; do

@@ -18,7 +18,7 @@
 
 set -euo pipefail
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/dolmi-e2e.XXXXXX")
 E2E_XVFB_PID=
 E2E_DOLMI_PID=

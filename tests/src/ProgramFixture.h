@@ -111,7 +111,10 @@ protected:
     QImage Picture()
     {
         Settle();
-        return ViewWidget()->grab(ViewWidget()->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        return ViewWidget()
+            ->grab(ViewWidget()->contentsRect())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     // The pop-up of the menu bar with that position.

@@ -147,12 +147,13 @@ protected:
             seen = SeenDialog{pDialog->windowTitle(), pCombo != nullptr ? pCombo->currentText() : QString(),
                               pEdit->text(), pDialog->acceptMode()};
             const QString strText = QString::fromStdString(strName);
-            pEdit->clear();
-            // Qt Test types ASCII keys only; other text is put in as a paste would.
+            // Typing over the proposed name, as a user does; Qt Test types
+            // ASCII keys only, other text is put in as a paste would.
+            pEdit->selectAll();
             if (std::all_of(strName.begin(), strName.end(), [](char c) { return c > 0 && c < 0x7F; }))
                 QTest::keyClicks(pEdit, strText);
             else
-                pEdit->insert(strText);
+                pEdit->setText(strText);
             // The dialog's own accept step: the one its Open or Save button runs.
             static_cast<QDialog*>(pDialog)->accept();
             if (pDialog->isVisible() && QApplication::activeModalWidget() == pDialog)

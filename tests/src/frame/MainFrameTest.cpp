@@ -23,10 +23,7 @@ protected:
     }
     std::string MessagePane() const { return StatusBar()->GetPaneText(0); }
 
-    QMenu* QtPopup(int nPos) const
-    {
-        return MainWindow()->menuBar()->actions().at(nPos)->menu();
-    }
+    QMenu* QtPopup(int nPos) const { return MainWindow()->menuBar()->actions().at(nPos)->menu(); }
     // Opens the pop-up as the user does; its items are then up to date.
     QMenu* Open(int nPos)
     {
@@ -39,7 +36,8 @@ protected:
     {
         for (QAction* pAction : pMenu->actions())
         {
-            if (!pAction->isSeparator() && pAction->menu() == nullptr && pAction->data().toUInt() == nID)
+            if (!pAction->isSeparator() && pAction->menu() == nullptr &&
+                pAction->data().toUInt() == nID)
                 return pAction;
         }
         return nullptr;
@@ -63,9 +61,9 @@ TEST_F(MainFrame, MenuBarHasTheFourKoreanPopUps)
     QStringList items;
     for (QAction* pAction : pFile->actions())
         items << (pAction->isSeparator() ? QString("-") : pAction->text());
-    EXPECT_EQ(items, (QStringList{"새로 만들기(&N)\tCtrl+N", "열기(&O)...\tCtrl+O", "저장(&S)\tCtrl+S",
-                                  "다른 이름으로 저장(&A)...", "-", "최근에 사용한 파일", "-",
-                                  "끝내기(&X)"}));
+    EXPECT_EQ(items, (QStringList{"새로 만들기(&N)\tCtrl+N", "열기(&O)...\tCtrl+O",
+                                  "저장(&S)\tCtrl+S", "다른 이름으로 저장(&A)...", "-",
+                                  "최근에 사용한 파일", "-", "끝내기(&X)"}));
 }
 
 TEST_F(MainFrame, OpeningAPopUpUpdatesItsItems)
@@ -78,12 +76,12 @@ TEST_F(MainFrame, OpeningAPopUpUpdatesItsItems)
         bool bChecked;
     };
     const Case cases[] = {
-        {0, ID_FILE_NEW, true, false},      {0, ID_FILE_OPEN, true, false},
-        {0, ID_FILE_SAVE, true, false},     {0, ID_FILE_SAVE_AS, true, false},
+        {0, ID_FILE_NEW, true, false},        {0, ID_FILE_OPEN, true, false},
+        {0, ID_FILE_SAVE, true, false},       {0, ID_FILE_SAVE_AS, true, false},
         {0, ID_FILE_MRU_FILE1, false, false}, {0, ID_APP_EXIT, true, false},
-        {1, ID_EDIT_UNDO, false, false},    {1, ID_EDIT_CUT, false, false},
-        {1, ID_EDIT_COPY, false, false},    {1, ID_EDIT_PASTE, false, false},
-        {2, ID_VIEW_TOOLBAR, true, true},   {2, ID_VIEW_STATUS_BAR, true, true},
+        {1, ID_EDIT_UNDO, false, false},      {1, ID_EDIT_CUT, false, false},
+        {1, ID_EDIT_COPY, false, false},      {1, ID_EDIT_PASTE, false, false},
+        {2, ID_VIEW_TOOLBAR, true, true},     {2, ID_VIEW_STATUS_BAR, true, true},
         {3, ID_APP_ABOUT, true, false},
     };
     for (const Case& c : cases)
@@ -177,10 +175,10 @@ TEST_F(MainFrame, MenuSelectPromptsCoverSystemCommandsAndItemsWithoutString)
         {SC_MOVE, 0, "창 위치를 변경합니다."},
         {SC_CLOSE, 0, "문서를 저장할 것인지 확인하고 활성 창을 닫습니다."},
         {SC_RESTORE, 0, "창을 보통 크기로 복원합니다."},
-        {0xF1E0, 0, ""},               // a system command without a string
-        {ID_FILE_PRINT, 0, ""},        // a command without a string
-        {ID_FILE_NEW, MF_POPUP, ""},   // a pop-up
-        {0, MF_SEPARATOR, ""},         // a separator
+        {0xF1E0, 0, ""},             // a system command without a string
+        {ID_FILE_PRINT, 0, ""},      // a command without a string
+        {ID_FILE_NEW, MF_POPUP, ""}, // a pop-up
+        {0, MF_SEPARATOR, ""},       // a separator
         {ID_APP_ABOUT, 0, "프로그램 정보, 버전 번호, 저작권을 표시합니다."},
     };
     for (const Case& c : cases)
@@ -210,12 +208,12 @@ TEST_F(MainFrame, KeysRunOnlyCommandsThatAreEnabled)
         bool bNewRuns;
     };
     const Case cases[] = {
-        {Qt::Key_Z, Qt::ControlModifier, false},     {Qt::Key_X, Qt::ControlModifier, false},
-        {Qt::Key_C, Qt::ControlModifier, false},     {Qt::Key_V, Qt::ControlModifier, false},
-        {Qt::Key_Backspace, Qt::AltModifier, false}, {Qt::Key_Delete, Qt::ShiftModifier, false},
+        {Qt::Key_Z, Qt::ControlModifier, false},      {Qt::Key_X, Qt::ControlModifier, false},
+        {Qt::Key_C, Qt::ControlModifier, false},      {Qt::Key_V, Qt::ControlModifier, false},
+        {Qt::Key_Backspace, Qt::AltModifier, false},  {Qt::Key_Delete, Qt::ShiftModifier, false},
         {Qt::Key_Insert, Qt::ControlModifier, false}, {Qt::Key_Insert, Qt::ShiftModifier, false},
-        {Qt::Key_F6, Qt::NoModifier, false},         {Qt::Key_F6, Qt::ShiftModifier, false},
-        {Qt::Key_F1, Qt::NoModifier, false},         {Qt::Key_N, Qt::NoModifier, false},
+        {Qt::Key_F6, Qt::NoModifier, false},          {Qt::Key_F6, Qt::ShiftModifier, false},
+        {Qt::Key_F1, Qt::NoModifier, false},          {Qt::Key_N, Qt::NoModifier, false},
         {Qt::Key_N, Qt::ControlModifier, true},
     };
     for (const Case& c : cases)

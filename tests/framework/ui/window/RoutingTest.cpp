@@ -220,8 +220,8 @@ TEST(Creation, AFrameWhoseCreationFailsDeletesItself)
 {
     g_log.clear();
     auto* pFrame = static_cast<CFrameWnd*>(RUNTIME_CLASS(CFailingFrame)->CreateObject().release());
-    EXPECT_FALSE(pFrame->CreateEx(0, nullptr, "x", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr,
-                                  0, nullptr));
+    EXPECT_FALSE(pFrame->CreateEx(0, nullptr, "x", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10),
+                                  nullptr, 0, nullptr));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(g_log, std::vector<std::string>{"failing frame deleted"});
 }

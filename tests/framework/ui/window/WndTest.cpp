@@ -28,10 +28,19 @@ struct CMessage
 class CTestWnd : public CWnd
 {
 public:
-    void OnLButtonDown(UINT nFlags, CPoint point) { m_log.push_back({WM_LBUTTONDOWN, nFlags, point}); }
+    void OnLButtonDown(UINT nFlags, CPoint point)
+    {
+        m_log.push_back({WM_LBUTTONDOWN, nFlags, point});
+    }
     void OnLButtonUp(UINT nFlags, CPoint point) { m_log.push_back({WM_LBUTTONUP, nFlags, point}); }
-    void OnLButtonDblClk(UINT nFlags, CPoint point) { m_log.push_back({WM_LBUTTONDBLCLK, nFlags, point}); }
-    void OnRButtonDown(UINT nFlags, CPoint point) { m_log.push_back({WM_RBUTTONDOWN, nFlags, point}); }
+    void OnLButtonDblClk(UINT nFlags, CPoint point)
+    {
+        m_log.push_back({WM_LBUTTONDBLCLK, nFlags, point});
+    }
+    void OnRButtonDown(UINT nFlags, CPoint point)
+    {
+        m_log.push_back({WM_RBUTTONDOWN, nFlags, point});
+    }
     LRESULT OnTest(WPARAM wParam, LPARAM)
     {
         m_log.push_back({WM_TEST, static_cast<UINT>(wParam), {}});

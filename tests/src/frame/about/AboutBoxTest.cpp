@@ -428,6 +428,7 @@ TEST_F(AboutBoxTest, EachCommandMakesANewBoxThatDoesNotOutliveIt)
                                      });
             EXPECT_EQ(nResult, IDOK);
         }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_pMainWindow));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(pShown.isNull()) << "the box's widget outlived its command";
     }

@@ -117,7 +117,13 @@ protected:
                                       QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
         // The pointer comes to rest on the button before it is pressed.
         QTest::mouseMove(pBarWidget->window()->windowHandle(), pt);
+        QWidget* pAt = pBarWidget->window()->childAt(pt);
+        struct F : QObject { bool eventFilter(QObject*, QEvent* e) override { if (e->type()>=2 && e->type()<=5) fprintf(stderr, "DEBUG ev %d\n", (int)e->type()); return false; } } f;
+        pAt->installEventFilter(&f);
+        fprintf(stderr, "DEBUG at %s parent %s rc %d,%d,%d,%d pt %d,%d style %x hidden %d\n", pAt ? pAt->metaObject()->className() : "none", pAt && pAt->parentWidget() ? pAt->parentWidget()->metaObject()->className() : "", rc.left, rc.top, rc.right, rc.bottom, pt.x(), pt.y(), pBar->GetButtonStyle(nIndex), pBarWidget->isHidden());
         QTest::mouseClick(pBarWidget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pt);
+        pAt->removeEventFilter(&f);
+        fprintf(stderr, "DEBUG after modal %p style %x frame %p dock %p\n", (void*)QApplication::activeModalWidget(), pBar->GetButtonStyle(nIndex), (void*)Frame(), (void*)pBar->GetDockingFrame());
     }
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include <vector>
+
+// The baseline's central widget: every point as a white disc with a black
+// outline, 10 pixels across, as plain Qt draws it.
+class CBaselineView : public QWidget
+{
+public:
+    explicit CBaselineView(QWidget* pParent = nullptr);
+
+    void SetPoints(std::vector<QPoint> points);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    std::vector<QPoint> m_points;
+};
