@@ -104,7 +104,15 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
     if (fd < 0)
     {
         fd = hFileNull;
-        return failErrno();
+        const int nOsError = errno;
+        // A name whose folder is missing is a bad path, not a missing file.
+        struct stat stFolder
+        {
+        };
+        if (nOsError == ENOENT &&
+            (os.Stat(AfxGetFolder(strFileName).c_str(), &stFolder) != 0 || !S_ISDIR(stFolder.st_mode)))
+            return fail(CFileException::badPath, nOsError);
+        return fail(CFileException::OsErrorToException(nOsError), nOsError);
     }
     if (os.Fstat(fd, &st) != 0)
         return failErrno();

@@ -17,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <QVariant>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -791,7 +792,10 @@ CWnd* AfxGetMainWnd()
 
 void AfxPostQuitMessage(int nExitCode)
 {
-    QCoreApplication::exit(nExitCode);
+    // Qt keeps an exit request made with no loop running and ends the next
+    // loop at once, which would close the next dialog before it shows.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(nExitCode);
 }
 
 QWidget* AfxGetWidget(const CWnd& wnd)

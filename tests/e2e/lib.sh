@@ -2,7 +2,7 @@
 # program, its windows, clicks, keys and screen captures. Source this file;
 # every helper fails the test (exit 1) with a message when it cannot do its job.
 #
-#   e2e_start_x              starts Xvfb on a free display, sets DISPLAY
+#   e2e_start_x              starts Xvfb on a display it picks itself, sets DISPLAY
 #   e2e_start_dolmi ARGS...  runs the program with a fresh XDG_CONFIG_HOME
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
@@ -52,22 +52,21 @@ e2e_wait_for() {
     done
 }
 
+# The server picks a free display itself and writes its number to the file
+# of -displayfd once it takes connections, so parallel tests never share or
+# race for a display.
 e2e_start_x() {
-    local n
-    for n in $(seq 90 190); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-            E2E_XVFB_PID=$!
-            export DISPLAY=":$n"
-            if e2e_wait_for_quiet 5 xdpyinfo; then
-                return 0
-            fi
-            kill "$E2E_XVFB_PID" 2>/dev/null || true
-            wait "$E2E_XVFB_PID" 2>/dev/null || true
-            E2E_XVFB_PID=
-        fi
-    done
-    e2e_fail "no free X display"
+    local numfile="$E2E_WORK/display" n
+    : >"$numfile"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_wait_for_quiet 30 grep -q '^[0-9][0-9]*$' "$numfile" || {
+        cat "$E2E_WORK/xvfb.log" >&2
+        e2e_fail "Xvfb did not start"
+    }
+    n=$(head -n 1 "$numfile")
+    export DISPLAY=":$n"
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb ended at once"
 }
 
 # Like e2e_wait_for, with its own timeout and a status instead of a failure.

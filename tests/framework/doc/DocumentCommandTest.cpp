@@ -333,7 +333,7 @@ TEST_F(DocumentCommandTest, SaveIntoAMissingFolderCreatesNothing)
     const std::string strPath = m_dir / "missing/points";
     m_ui.m_answers.push_back(strPath);
     EXPECT_FALSE(m_doc.DoSave(std::nullopt));
-    ExpectOneBox(Message(AFX_IDP_FILE_NONE + CFileException::fileNotFound, strPath));
+    ExpectOneBox(Message(AFX_IDP_FILE_NONE + CFileException::badPath, strPath));
     EXPECT_TRUE(m_dir.Names().empty());
 }
 

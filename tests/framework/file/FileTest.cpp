@@ -63,7 +63,7 @@ TEST_F(FileTest, OpenFailureFillsTheErrorObject)
     };
     const Case cases[] = {
         {m_dir / "missing", kLoadModes, CFileException::fileNotFound, ENOENT},
-        {m_dir / "missing/points", kSaveModes, CFileException::fileNotFound, ENOENT},
+        {m_dir / "missing/points", kSaveModes, CFileException::badPath, ENOENT}, // folder missing
         {m_dir.Path(), kLoadModes, CFileException::accessDenied, EISDIR},
         {m_dir / std::string(300, 'n'), kSaveModes, CFileException::badPath, ENAMETOOLONG},
         {std::string("a\0b", 3), kLoadModes, CFileException::badPath, EINVAL},

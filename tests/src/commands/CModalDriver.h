@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -31,8 +32,26 @@ private:
     void Poll()
     {
         QWidget* pModal = QApplication::activeModalWidget();
-        if (pModal == nullptr || m_steps.empty() || (pModal == m_pLast && pModal->isVisible()))
+        if (pModal == nullptr)
             return;
+        if (pModal == m_pLast && pModal->isVisible())
+        {
+            // A window that its step did not close is a failure, not a hang.
+            if (++m_nPollsOnLast == kMaxPollsOnLast)
+            {
+                ADD_FAILURE() << "a modal window stayed open: "
+                              << pModal->metaObject()->className();
+                pModal->close();
+            }
+            return;
+        }
+        if (m_steps.empty())
+        {
+            ADD_FAILURE() << "an unexpected modal window: " << pModal->metaObject()->className();
+            pModal->close();
+            return;
+        }
+        m_nPollsOnLast = 0;
         m_pLast = pModal;
         Step step = std::move(m_steps.front());
         m_steps.pop_front();
@@ -40,8 +59,11 @@ private:
         step(pModal);
     }
 
+    static constexpr int kMaxPollsOnLast = 500;
+
     QTimer m_timer;
     std::deque<Step> m_steps;
     QPointer<QWidget> m_pLast;
     int m_nHandled = 0;
+    int m_nPollsOnLast = 0;
 };

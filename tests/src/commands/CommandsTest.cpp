@@ -144,24 +144,28 @@ protected:
                 pDialog->reject();
                 return;
             }
-            seen = SeenDialog{pDialog->windowTitle(), pCombo != nullptr ? pCombo->currentText() : QString(),
-                              pEdit->text(), pDialog->acceptMode()};
+            seen = SeenDialog{pDialog->windowTitle(),
+                              pCombo != nullptr ? pCombo->currentText() : QString(), pEdit->text(),
+                              pDialog->acceptMode()};
             const QString strText = QString::fromStdString(strName);
             // Typing over the proposed name, as a user does; Qt Test types
             // ASCII keys only, other text is put in as a paste would.
+            // The name field has the focus, as when the user types into it.
+            pDialog->activateWindow();
+            QApplication::setActiveWindow(pDialog);
+            pEdit->setFocus(Qt::OtherFocusReason);
+            EXPECT_TRUE(pEdit->hasFocus());
             pEdit->selectAll();
-            if (std::all_of(strName.begin(), strName.end(), [](char c) { return c > 0 && c < 0x7F; }))
+            if (std::all_of(strName.begin(), strName.end(),
+                            [](char c) { return c > 0 && c < 0x7F; }))
                 QTest::keyClicks(pEdit, strText);
             else
                 pEdit->setText(strText);
-            // The dialog's own accept step: the one its Open or Save button runs.
-            static_cast<QDialog*>(pDialog)->accept();
-            if (pDialog->isVisible() && QApplication::activeModalWidget() == pDialog)
-            {
-                ADD_FAILURE() << "the dialog did not take " << strName << " (" << pEdit->text().toStdString()
-                              << ")";
-                pDialog->reject();
-            }
+            // The dialog's own accept step, the one its Open or Save button
+            // runs, after this step: it may ask a question of its own.
+            QMetaObject::invokeMethod(
+                pDialog, [pDialog] { static_cast<QDialog*>(pDialog)->accept(); },
+                Qt::QueuedConnection);
         };
     }
 

@@ -104,6 +104,8 @@ protected:
         ADD_FAILURE() << "no About item in the Help menu";
     }
 
+    // A click on the tool bar's button: the pointer comes to rest on it, then
+    // presses and releases.
     void ClickToolBarButton(UINT nID)
     {
         auto* pBar = static_cast<CToolBar*>(Frame()->GetControlBar(AFX_IDW_TOOLBAR));
@@ -113,17 +115,12 @@ protected:
         CRect rc;
         pBar->GetItemRect(nIndex, &rc);
         QWidget* pBarWidget = AfxGetWidget(*pBar);
-        QPoint pt = pBarWidget->mapTo(pBarWidget->window(),
-                                      QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
-        // The pointer comes to rest on the button before it is pressed.
-        QTest::mouseMove(pBarWidget->window()->windowHandle(), pt);
-        QWidget* pAt = pBarWidget->window()->childAt(pt);
-        struct F : QObject { bool eventFilter(QObject*, QEvent* e) override { if (e->type()>=2 && e->type()<=5) fprintf(stderr, "DEBUG ev %d\n", (int)e->type()); return false; } } f;
-        pAt->installEventFilter(&f);
-        fprintf(stderr, "DEBUG at %s parent %s rc %d,%d,%d,%d pt %d,%d style %x hidden %d\n", pAt ? pAt->metaObject()->className() : "none", pAt && pAt->parentWidget() ? pAt->parentWidget()->metaObject()->className() : "", rc.left, rc.top, rc.right, rc.bottom, pt.x(), pt.y(), pBar->GetButtonStyle(nIndex), pBarWidget->isHidden());
-        QTest::mouseClick(pBarWidget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pt);
-        pAt->removeEventFilter(&f);
-        fprintf(stderr, "DEBUG after modal %p style %x frame %p dock %p\n", (void*)QApplication::activeModalWidget(), pBar->GetButtonStyle(nIndex), (void*)Frame(), (void*)pBar->GetDockingFrame());
+        QPoint ptBar((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        QWidget* pButtons = pBarWidget->childAt(ptBar);
+        ASSERT_NE(pButtons, nullptr);
+        QPoint pt = pButtons->mapFrom(pBarWidget, ptBar);
+        QTest::mouseMove(pButtons, pt);
+        QTest::mouseClick(pButtons, Qt::LeftButton, Qt::NoModifier, pt);
     }
 };
 

@@ -1,0 +1,155 @@
+// A save killed at any of its system calls leaves the file that was there
+// with its old bytes or its complete new ones, and a later load opens it.
+#include "tests/framework/doc/CFakeUserInterface.h"
+#include "tests/reliability/CScriptedOsCalls.h"
+#include "tests/reliability/PointFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+using KillPoint = CScriptedOsCalls::KillPoint;
+
+// No save makes anywhere near this many calls; the loop ends at the first
+// child that is not killed.
+constexpr int kMaxCalls = 200;
+
+const std::vector<CPoint> kOldPoints = AfxVersionPoints(1, 3);
+const std::vector<CPoint> kNewPoints = AfxVersionPoints(2, 100);
+
+struct KillCase
+{
+    const char* pszName;
+    bool bTargetExists;
+    bool bFromDialog; // Save As with the dialog, else Save under the stored name
+};
+
+class KillTest : public ::testing::TestWithParam<KillCase>
+{
+protected:
+    // Forks a child that saves kNewPoints to m_strPath and is killed at the
+    // call nOrdinal; its wait status.
+    int SaveAndKill(int nOrdinal, KillPoint ePoint)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::alarm(30);
+            CFakeUserInterface ui;
+            std::unique_ptr<CDolmiDoc> pDoc = AfxNewPointDoc(kNewPoints);
+            if (GetParam().bFromDialog)
+                ui.m_answers.push_back(m_strPath);
+            bool bSaved = false;
+            {
+                CScriptedOsCalls os;
+                os.KillAt(nOrdinal, ePoint);
+                bSaved = GetParam().bFromDialog ? pDoc->DoSave(std::nullopt)
+                                                : pDoc->DoSave(m_strPath);
+            }
+            ::_exit(bSaved ? 0 : 1);
+        }
+        int nStatus = 0;
+        ::waitpid(pid, &nStatus, 0);
+        return nStatus;
+    }
+
+    CTempDir m_dir;
+    std::string m_strPath = m_dir / "points";
+};
+
+TEST_P(KillTest, LeavesTheOldOrTheNewFile)
+{
+    const KillCase& c = GetParam();
+    const Bytes oldBytes = AfxPointFileBytes(kOldPoints);
+    const Bytes newBytes = AfxPointFileBytes(kNewPoints);
+    int nKills = 0;
+    int nOld = 0;
+    int nNew = 0;
+    int nLeftCopies = 0;
+    for (const KillPoint ePoint : {KillPoint::BeforeCall, KillPoint::AfterCall})
+    {
+        int nOrdinal = 1;
+        for (; nOrdinal <= kMaxCalls; ++nOrdinal)
+        {
+            SCOPED_TRACE(testing::Message() << "killed " << (ePoint == KillPoint::BeforeCall ? "before" : "after")
+                                            << " call " << nOrdinal);
+            std::filesystem::remove(m_strPath);
+            if (c.bTargetExists)
+                CTempDir::WriteBytes(m_strPath, oldBytes);
+
+            const int nStatus = SaveAndKill(nOrdinal, ePoint);
+            if (WIFEXITED(nStatus))
+            {
+                // Fewer calls than nOrdinal: the save ran to its end.
+                EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+                EXPECT_EQ(CTempDir::ReadBytes(m_strPath), newBytes);
+                break;
+            }
+            ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL) << nStatus;
+            ++nKills;
+
+            // A killed save cannot delete its copy; it is all that may stay.
+            for (const std::string& strCopy : AfxMirrorFiles(m_dir))
+            {
+                ++nLeftCopies;
+                std::filesystem::remove(m_dir / strCopy);
+            }
+            EXPECT_EQ(m_dir.Names().size(), std::filesystem::exists(m_strPath) ? 1u : 0u);
+
+            if (!std::filesystem::exists(m_strPath))
+            {
+                // Only a file that did not exist may still be missing.
+                EXPECT_FALSE(c.bTargetExists);
+                continue;
+            }
+            const Bytes after = CTempDir::ReadBytes(m_strPath);
+            if (after == newBytes)
+                ++nNew;
+            else if (after == oldBytes)
+                ++nOld;
+            else
+            {
+                // A new file written directly may be caught empty, never
+                // part-written: its bytes go out in one write.
+                EXPECT_TRUE(!c.bTargetExists && after.empty())
+                    << "neither the old nor the new file: " << after.size() << " bytes";
+            }
+
+            CFakeUserInterface ui;
+            std::unique_ptr<CDolmiDoc> pLoaded = AfxNewPointDoc();
+            EXPECT_TRUE(pLoaded->OnOpenDocument(m_strPath));
+            EXPECT_TRUE(ui.m_boxes.empty());
+            if (after == newBytes)
+            {
+                EXPECT_EQ(AfxDocPoints(*pLoaded), kNewPoints);
+            }
+            else if (after == oldBytes)
+            {
+                EXPECT_EQ(AfxDocPoints(*pLoaded), kOldPoints);
+            }
+        }
+        EXPECT_LT(nOrdinal, kMaxCalls) << "the save never ended";
+    }
+    EXPECT_GT(nKills, 5);
+    if (c.bTargetExists)
+        EXPECT_GT(nOld, 0);
+    EXPECT_GT(nNew, 0);
+    RecordProperty("kills", nKills);
+    std::cout << c.pszName << ": " << nKills << " kills survived (" << nOld << " old, " << nNew
+              << " new, " << nLeftCopies << " copies left by the kill)\n";
+}
+
+const KillCase g_killCases[] = {
+    {"SaveOverAFile", true, false},
+    {"SaveAsOntoAFile", true, true},
+    {"SaveAsNewFile", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, KillTest, ::testing::ValuesIn(g_killCases),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+} // namespace
