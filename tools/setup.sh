@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick
     clang libclang-rt-14-dev llvm
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file man-db
     valgrind strace
 )
 

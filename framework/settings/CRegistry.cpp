@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -44,26 +45,46 @@ bool MakeFolders(const std::string& strFolder)
     return ::mkdir(strFolder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// An exclusive lock on the lock file beside the settings file, waited for,
-// held while the object lives.
+// The lock that a CRegistry::CBatch of this process holds, if any. A second
+// lock of the same file from this process would wait for itself, since
+// flock(2) locks belong to each open of the file.
+struct HeldLock
+{
+    std::string strFilePath;
+    int fd = -1;
+};
+HeldLock g_heldLock;
+
+// An exclusive lock on the lock file beside the settings file, waited for;
+// a descriptor, or -1.
+int AcquireStoreLock(const std::string& strFilePath)
+{
+    std::string strLockPath = strFilePath + ".lock";
+    int fd = ::open(strLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    while (::flock(fd, LOCK_EX) != 0)
+    {
+        if (errno != EINTR)
+        {
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+// The store's lock, held while the object lives, or borrowed from the batch
+// that holds it already.
 class CStoreLock
 {
 public:
     explicit CStoreLock(const std::string& strFilePath)
     {
-        std::string strLockPath = strFilePath + ".lock";
-        m_fd = ::open(strLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (m_fd < 0)
-            return;
-        while (::flock(m_fd, LOCK_EX) != 0)
-        {
-            if (errno != EINTR)
-            {
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
-        }
+        if (g_heldLock.fd >= 0 && g_heldLock.strFilePath == strFilePath)
+            m_bBorrowed = true;
+        else
+            m_fd = AcquireStoreLock(strFilePath);
     }
     ~CStoreLock()
     {
@@ -73,10 +94,11 @@ public:
     CStoreLock(const CStoreLock&) = delete;
     CStoreLock& operator=(const CStoreLock&) = delete;
 
-    bool IsHeld() const { return m_fd >= 0; }
+    bool IsHeld() const { return m_bBorrowed || m_fd >= 0; }
 
 private:
     int m_fd = -1;
+    bool m_bBorrowed = false;
 };
 
 bool WriteAll(int fd, const std::string& strData)
@@ -130,8 +152,10 @@ void SetAside(const std::string& strFilePath)
 }
 
 // Reads the file into tree; a missing file is an empty tree. Holds the lock.
-bool LoadTree(const std::string& strFilePath, CRegistryTree& tree)
+// bSetAside tells that the file could not be parsed and is gone now.
+bool LoadTree(const std::string& strFilePath, CRegistryTree& tree, bool& bSetAside)
 {
+    bSetAside = false;
     int fd = ::open(strFilePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
@@ -165,8 +189,40 @@ bool LoadTree(const std::string& strFilePath, CRegistryTree& tree)
         return true;
     }
     SetAside(strFilePath);
+    bSetAside = true;
     tree = CRegistryTree();
     return true;
+}
+
+// The coarsest step of file times on the file systems a settings folder may
+// live on (FAT's is two seconds; ext4's and tmpfs's a clock tick).
+constexpr long kFileTimeStepSeconds = 2;
+
+bool operator<(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether every later change of the file is sure to show in its status: its
+// times were at least one file-time step older than tmBefore, a time taken
+// before its status was, so any later write stamps it with later times.
+bool IsSettled(const struct stat& st, const timespec& tmBefore)
+{
+    timespec tmLimit = tmBefore;
+    tmLimit.tv_sec -= kFileTimeStepSeconds;
+    return st.st_mtim < tmLimit && st.st_ctim < tmLimit;
+}
+
+timespec Now()
+{
+    timespec tm{};
+    ::clock_gettime(CLOCK_REALTIME, &tm);
+    return tm;
 }
 
 // Replaces the file by the tree's text: a private temporary file in the same
@@ -239,11 +295,40 @@ std::string CRegistry::GetFilePath() const
     return m_strFilePath.empty() ? GetUserFilePath() : m_strFilePath;
 }
 
+bool CRegistry::IsSnapshotOf(const std::string& strFilePath, const struct stat& st) const
+{
+    return m_pSnapshot != nullptr && m_pSnapshot->strFilePath == strFilePath &&
+           m_pSnapshot->dev == st.st_dev && m_pSnapshot->ino == st.st_ino &&
+           m_pSnapshot->size == st.st_size && SameTime(m_pSnapshot->mtime, st.st_mtim) &&
+           SameTime(m_pSnapshot->ctime, st.st_ctim);
+}
+
+void CRegistry::KeepSnapshot(const std::string& strFilePath, const struct stat& st,
+                             const timespec& tmBefore, const CRegistryTree& tree) const
+{
+    if (!IsSettled(st, tmBefore))
+    {
+        m_pSnapshot.reset();
+        return;
+    }
+    m_pSnapshot = std::make_shared<const Snapshot>(
+        Snapshot{strFilePath, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, tree});
+}
+
 bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) const
 {
     std::string strFilePath = GetFilePath();
     if (strFilePath.empty())
         return false;
+    // The file as last read, while it has not changed since.
+    const timespec tmBefore = Now();
+    struct stat stFile;
+    const bool bStat = ::stat(strFilePath.c_str(), &stFile) == 0;
+    if (bStat && IsSnapshotOf(strFilePath, stFile))
+    {
+        fnRead(m_pSnapshot->tree);
+        return true;
+    }
     struct stat st;
     if (::stat(FolderOf(strFilePath).c_str(), &st) != 0)
     {
@@ -257,8 +342,15 @@ bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) co
     // unlocked: writers replace it by renaming, so a read sees one whole version.
     CStoreLock lock(strFilePath);
     CRegistryTree tree;
-    if (!LoadTree(strFilePath, tree))
+    bool bSetAside = false;
+    if (!LoadTree(strFilePath, tree, bSetAside))
         return false;
+    // The status was taken before the read, so the tree is never older than
+    // the version it is kept for.
+    if (bStat && !bSetAside)
+        KeepSnapshot(strFilePath, stFile, tmBefore, tree);
+    else
+        m_pSnapshot.reset();
     fnRead(tree);
     return true;
 }
@@ -269,15 +361,57 @@ bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
     if (strFilePath.empty() || !MakeFolders(FolderOf(strFilePath)))
         return false;
     CStoreLock lock(strFilePath);
-    CRegistryTree tree;
-    if (!lock.IsHeld() || !LoadTree(strFilePath, tree))
+    if (!lock.IsHeld())
         return false;
+    const timespec tmBefore = Now();
+    struct stat stFile;
+    const bool bStat = ::stat(strFilePath.c_str(), &stFile) == 0;
+    CRegistryTree tree;
+    if (bStat && IsSnapshotOf(strFilePath, stFile))
+    {
+        tree = m_pSnapshot->tree;
+    }
+    else
+    {
+        bool bSetAside = false;
+        if (!LoadTree(strFilePath, tree, bSetAside))
+            return false;
+        if (bStat && !bSetAside)
+            KeepSnapshot(strFilePath, stFile, tmBefore, tree);
+        else
+            m_pSnapshot.reset();
+    }
     CRegistryTree before = tree;
     if (!fnChange(tree))
         return false;
     if (tree == before)
         return true;
+    // The new file is too young to be trusted unread: read it again next time.
+    m_pSnapshot.reset();
     return SaveTree(strFilePath, tree);
+}
+
+CRegistry::CBatch::CBatch(const CRegistry& registry)
+{
+    if (g_heldLock.fd >= 0)
+        return; // an outer batch holds the lock
+    std::string strFilePath = registry.GetFilePath();
+    if (strFilePath.empty() || !MakeFolders(FolderOf(strFilePath)))
+        return;
+    const int fd = AcquireStoreLock(strFilePath);
+    if (fd < 0)
+        return;
+    g_heldLock.strFilePath = std::move(strFilePath);
+    g_heldLock.fd = fd;
+    m_bOwner = true;
+}
+
+CRegistry::CBatch::~CBatch()
+{
+    if (!m_bOwner)
+        return;
+    ::close(g_heldLock.fd);
+    g_heldLock = HeldLock();
 }
 
 bool CRegistry::OpenKey(const std::string& strKey) const

@@ -2,17 +2,25 @@
 
 #include "framework/settings/CRegistryTree.h"
 
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 // The per-user settings store: the keys under HKEY_CURRENT_USER, kept in one
 // file, $XDG_CONFIG_HOME/dolmi/registry.reg (~/.config when unset).
 //
 // A key is named by its path below HKEY_CURRENT_USER, components separated by
 // backslashes: "software\Dolmi\Settings". Names compare ignoring ASCII case.
-// Every operation reads the file afresh; every change rewrites it whole and
+// Every operation sees the file as it is now: it reads the file again unless
+// the file's status (device, inode, size, modification and change times) is
+// the one this object last read it with and was old enough then for any later
+// write to change it. Every change rewrites it whole and
 // atomically, under an exclusive lock on "registry.reg.lock" beside it, so
 // that running copies of the program neither tear it nor lose each other's
 // keys. A file that cannot be parsed is kept aside as
@@ -50,6 +58,24 @@ public:
     std::optional<std::vector<std::string>> EnumSubKeys(const std::string& strKey) const;
     bool HasSubKeys(const std::string& strKey) const;
 
+    // Holds the store's lock from construction to destruction, so that the
+    // operations made meanwhile reach other processes as one change: no
+    // other process reads or writes the file between them. This process's
+    // operations on the same file go on under it; batches nest. Without a
+    // lock (a folder that cannot be made or written) it holds nothing and
+    // each operation fends for itself.
+    class CBatch
+    {
+    public:
+        explicit CBatch(const CRegistry& registry);
+        ~CBatch();
+        CBatch(const CBatch&) = delete;
+        CBatch& operator=(const CBatch&) = delete;
+
+    private:
+        bool m_bOwner = false; // this batch took the lock, not an outer one
+    };
+
     // A REG_SZ value: the text and its terminating null.
     static Value MakeString(const std::string& strText);
     // A REG_DWORD value: four bytes, least significant first.
@@ -65,5 +91,25 @@ private:
     // could not be read or written.
     bool Change(const std::function<bool(CRegistryTree&)>& fnChange);
 
+    // The tree last read and the file status it was read with.
+    struct Snapshot
+    {
+        std::string strFilePath;
+        dev_t dev;
+        ino_t ino;
+        off_t size;
+        timespec mtime;
+        timespec ctime;
+        CRegistryTree tree;
+    };
+    // Whether st is the status of the snapshot's file.
+    bool IsSnapshotOf(const std::string& strFilePath, const struct stat& st) const;
+    // Keeps tree as the file's content when its status st, taken after
+    // tmBefore, is sure to change with any later write; forgets it otherwise.
+    void KeepSnapshot(const std::string& strFilePath, const struct stat& st,
+                      const timespec& tmBefore, const CRegistryTree& tree) const;
+
     std::string m_strFilePath; // empty: the per-user file
+    // Shared by copies, which all read the same file; never changed in place.
+    mutable std::shared_ptr<const Snapshot> m_pSnapshot;
 };

@@ -15,16 +15,46 @@
 #                            from X-5 to X+4 and Y-5 to Y+4, white inside
 #   e2e_wait_exit            waits for the program to end; its status in E2E_EXIT_STATUS
 #   e2e_cleanup              stops what was started (installed as EXIT trap)
+#
+# Windows, dialogs and the view:
+#   e2e_wait_gone TITLE      waits until no visible window has that exact title
+#   e2e_expect_no_window REGEX  fails if a visible window's title matches REGEX
+#   e2e_window_size WIN      prints the window's size as "W H"
+#   e2e_view_origin WIN FILE prints the screen point of the view's client
+#                            point 0, 0 as "X Y", read from captures into FILE
+#   e2e_toolbar_buttons WIN FILE  prints the screen centre of each tool-bar
+#                            button as "X Y", one a line, left to right
+#   e2e_choose_file TITLE NAME  types NAME into the file dialog of that title
+#                            and accepts it with Enter
+#   e2e_open_menu WIN KEYS   opens a menu with KEYS and prints its pop-up window
+#   e2e_wait_menu_closed     waits until no pop-up menu is shown
+#   e2e_expect_blank FILE X Y  checks that no circle is drawn around X, Y
+#
+# Point files and settings:
+#   e2e_write_points FILE X Y ...   writes a point file of these points
+#   e2e_expect_points FILE X Y ...  checks a point file's bytes exactly
+#   e2e_expect_recent PATH ...      checks the stored recent-file list
 
 set -euo pipefail
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
+E2E_SCREEN_WIDTH=1024
+E2E_SCREEN_HEIGHT=768
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/dolmi-e2e.XXXXXX")
 E2E_XVFB_PID=
 E2E_DOLMI_PID=
 
 e2e_fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$E2E_XVFB_PID" ] && [ -n "${DISPLAY:-}" ]; then
+        # The screen as it was, for whoever reads the log.
+        local keep="${TMPDIR:-/tmp}/dolmi-e2e-failure-$(basename "$0" .sh).png"
+        import -window root "$keep" 2>/dev/null && echo "screen at the failure: $keep" >&2
+    fi
+    if [ -s "$E2E_WORK/dolmi.log" ]; then
+        echo "--- the program's output:" >&2
+        tail -n 40 "$E2E_WORK/dolmi.log" >&2
+    fi
     exit 1
 }
 
@@ -58,7 +88,7 @@ e2e_wait_for() {
 e2e_start_x() {
     local numfile="$E2E_WORK/display" n
     : >"$numfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp 3>"$numfile" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     e2e_wait_for_quiet 30 grep -q '^[0-9][0-9]*$' "$numfile" || {
         cat "$E2E_WORK/xvfb.log" >&2
@@ -111,12 +141,24 @@ e2e_keys() {
     xdotool key --delay 100 "$@"
 }
 
+# The capture is kept twice: as FILE (PNG) and as FILE.rgb, the raw bytes
+# of the screen, which e2e_pixel reads without decoding the picture again.
 e2e_capture() {
     import -window root "$1"
+    convert "$1" -depth 8 "rgb:$1.rgb"
 }
 
 e2e_pixel() {
-    convert "$1" -format '%[hex:p{'"$2"','"$3"'}]' info: | tr 'A-F' 'a-f' | cut -c1-6
+    local file=$1 x=$2 y=$3
+    [ -s "$file.rgb" ] || convert "$file" -depth 8 "rgb:$file.rgb"
+    od -An -tx1 -v -j $(((y * E2E_SCREEN_WIDTH + x) * 3)) -N 3 "$file.rgb" | tr -d ' \n'
+}
+
+# Prints the colours of a rectangle of a capture as rrggbb, one pixel a
+# line, row by row: W by H pixels from X, Y.
+e2e_pixels() {
+    local file=$1 x=$2 y=$3 w=$4 h=$5
+    convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 rgb:- | od -An -tx1 -v -w3 | tr -d ' '
 }
 
 e2e_wait_exit() {
@@ -157,4 +199,171 @@ e2e_wait_pixel() {
         [ $SECONDS -lt $deadline ] || e2e_fail "pixel $x,$y never became $colour"
         sleep 0.1
     done
+}
+
+e2e_window_size() {
+    xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}'
+}
+
+e2e_has_window() {
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+e2e_wait_gone() {
+    local title=$1
+    e2e_wait_for "the window titled '$title' to go" eval "! e2e_has_window '^$title\$'"
+}
+
+e2e_expect_no_window() {
+    local pattern=$1 ids
+    ids=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true)
+    [ -z "$ids" ] || e2e_fail "a window titled '$(xdotool getwindowname ${ids%%$'\n'*})' is shown"
+}
+
+# The view is the white area that fills the middle of the main window, with a
+# sunken edge around it: its left edge is the first white pixel of the
+# window's middle row, its top the last white one going up from there. Points
+# closer than 7 pixels to the view's left edge would hide it; the tests place
+# none there. Waits until the view has painted.
+e2e_view_origin() {
+    local win=$1 file=$2 wx wy ww wh deadline=$((SECONDS + E2E_TIMEOUT)) left top
+    read -r wx wy < <(e2e_window_origin "$win")
+    read -r ww wh < <(e2e_window_size "$win")
+    while :; do
+        e2e_capture "$file"
+        left=$(e2e_pixels "$file" "$wx" $((wy + wh / 2)) $((ww / 2)) 1 | awk '$1 == "ffffff" { print NR - 1; exit }')
+        if [ -n "$left" ]; then
+            top=$(e2e_pixels "$file" $((wx + left)) "$wy" 1 $((wh / 2 + 1)) |
+                awk '{ c[NR - 1] = $1 } END { for (i = NR - 1; i >= 0 && c[i] == "ffffff"; i--) ; print i + 1 }')
+            if [ "$top" -le $((wh / 2)) ]; then
+                echo $((wx + left)) $((wy + top))
+                return 0
+            fi
+        fi
+        [ $SECONDS -lt $deadline ] || e2e_fail "the view of window $win never painted"
+        sleep 0.1
+    done
+}
+
+# Finds the tool-bar buttons by their pictures: in the band of the docked
+# tool bar just above the view, each run of columns holding dark pixels,
+# separated from the next by more than 4 columns, is one button's image. The
+# separators and the gripper are light grey lines and do not count.
+e2e_toolbar_buttons() {
+    local win=$1 file=$2 vx vy wx wy ww wh
+    read -r vx vy < <(e2e_view_origin "$win" "$file")
+    read -r wx wy < <(e2e_window_origin "$win")
+    read -r ww wh < <(e2e_window_size "$win")
+    local band_top=$((vy - 24)) band_height=18
+    convert "$file" -crop "${ww}x${band_height}+${wx}+${band_top}" +repage -colorspace Gray -depth 8 gray:- |
+        od -An -tu1 -v -w1 |
+        awk -v w="$ww" -v x0="$wx" -v y="$((band_top + band_height / 2))" '
+            { x = (NR - 1) % w; if (!(x in m) || $1 < m[x]) m[x] = $1 }
+            END {
+                start = -1
+                for (x = 0; x < w; x++) {
+                    if (m[x] >= 144) continue
+                    if (start >= 0 && x - last > 4) { print x0 + int((start + last) / 2), y; start = -1 }
+                    if (start < 0) start = x
+                    last = x
+                }
+                if (start >= 0) print x0 + int((start + last) / 2), y
+            }'
+}
+
+# Qt's file dialog starts with the name field focused; the name replaces
+# whatever it proposes.
+e2e_choose_file() {
+    local title=$1 name=$2 dialog
+    dialog=$(e2e_wait_window "$title")
+    e2e_keys "$dialog" ctrl+a
+    xdotool type --delay 20 -- "$name"
+    xdotool key Return
+    e2e_wait_gone "$title"
+}
+
+# The program's visible pop-up menu, if one is open (a window of the menu
+# type; Qt gives it no WM_NAME to search for).
+e2e_menu_popup() {
+    local id
+    for id in $(xdotool search --onlyvisible --class '^dolmi$' 2>/dev/null); do
+        if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Opens a menu with the keys given and prints the window of its pop-up.
+e2e_open_menu() {
+    local win=$1
+    shift
+    e2e_keys "$win" "$@"
+    e2e_wait_for "the menu to open" e2e_menu_popup
+    e2e_menu_popup
+}
+
+e2e_wait_menu_closed() {
+    e2e_wait_for "the menu to close" eval '! e2e_menu_popup'
+}
+
+e2e_expect_blank() {
+    local file=$1 x=$2 y=$3 colour
+    for colour in $(e2e_pixels "$file" $((x - 6)) $((y - 6)) 13 13); do
+        [ "$colour" = ffffff ] || e2e_fail "something is drawn around $x,$y"
+    done
+}
+
+# A point file: the count, then x and y of each point, all 32-bit signed
+# little-endian integers.
+e2e_le32() {
+    local v=$(($1 & 0xffffffff))
+    printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) $(((v >> 24) & 255))
+}
+
+e2e_point_bytes() {
+    local bytes v
+    bytes=$(e2e_le32 $(($# / 2)))
+    for v in "$@"; do
+        bytes+=$(e2e_le32 "$v")
+    done
+    printf "$bytes"
+}
+
+e2e_write_points() {
+    local file=$1
+    shift
+    e2e_point_bytes "$@" >"$file"
+}
+
+e2e_expect_points() {
+    local file=$1 expected
+    shift
+    expected="$E2E_WORK/expected.bin"
+    e2e_point_bytes "$@" >"$expected"
+    [ -f "$file" ] || e2e_fail "$file does not exist"
+    cmp -s "$expected" "$file" ||
+        e2e_fail "$file holds $(od -An -tx1 -v "$file" | tr -s ' \n' ' '), not $(od -An -tx1 -v "$expected" | tr -s ' \n' ' ')"
+}
+
+# The recent-file list as stored in the settings file, most recent first.
+e2e_stored_recent() {
+    local reg="$XDG_CONFIG_HOME/dolmi/registry.reg"
+    [ -f "$reg" ] || return 0
+    awk '/^\[/ { inlist = ($0 ~ /\\Dolmi\\Recent File List\]$/) }
+         inlist && /^"File[0-9]+"=/ {
+             n = $0; sub(/^"File/, "", n); sub(/".*/, "", n)
+             v = $0; sub(/^"File[0-9]+"="/, "", v); sub(/"$/, "", v)
+             print n "\t" v
+         }' "$reg" | sort -n | cut -f2-
+}
+
+e2e_expect_recent() {
+    local expected actual
+    expected=$(printf '%s\n' "$@")
+    [ $# -gt 0 ] || expected=
+    actual=$(e2e_stored_recent)
+    [ "$actual" = "$expected" ] ||
+        e2e_fail "the stored recent-file list is '${actual//$'\n'/, }', not '${expected//$'\n'/, }'"
 }

@@ -79,11 +79,14 @@ public:
     }
     ssize_t Write(int fd, const void* pBuf, size_t nCount) override
     {
-        const Record& r = Begin(Call::Write, PathOf(fd));
+        Record& r = Begin(Call::Write, PathOf(fd));
         if (r.bInjected)
             return End(-1);
         if (r.nNth == m_nShortWrite && nCount > 0)
+        {
+            r.bInjected = true; // errno stays 0: the write does not fail, it falls short
             --nCount;
+        }
         return End(CPosixOsCalls::Write(fd, pBuf, nCount));
     }
     int Fsync(int fd) override

@@ -137,7 +137,9 @@ TEST_P(KillTest, LeavesTheOldOrTheNewFile)
     }
     EXPECT_GT(nKills, 5);
     if (c.bTargetExists)
+    {
         EXPECT_GT(nOld, 0);
+    }
     EXPECT_GT(nNew, 0);
     RecordProperty("kills", nKills);
     std::cout << c.pszName << ": " << nKills << " kills survived (" << nOld << " old, " << nNew

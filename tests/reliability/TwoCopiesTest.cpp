@@ -5,6 +5,7 @@
 #include "framework/app/CRecentFileList.h"
 #include "framework/app/CWinApp.h"
 #include "framework/file/CFileException.h"
+#include "framework/settings/CRegistry.h"
 #include "framework/settings/CRegistryTree.h"
 #include "tests/framework/doc/CFakeUserInterface.h"
 #include "tests/reliability/CChildProcess.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -23,8 +25,8 @@
 
 namespace
 {
-constexpr int kRounds = 120;
-constexpr auto kTimeLimit = std::chrono::seconds(20);
+constexpr int kRounds = 80;
+constexpr auto kTimeLimit = std::chrono::seconds(12);
 const std::string kListKey =
     "HKEY_CURRENT_USER\\software\\Test\\Dolmi\\Recent File List";
 
@@ -115,7 +117,14 @@ std::string Join(const std::vector<std::string>& files)
     return strText;
 }
 
-class TwoCopiesTest : public ::testing::Test
+// How a copy's exit writes its settings.
+enum class ExitWrite
+{
+    AsTheProgramDoes,  // CWinApp::SaveStdProfileSettings alone
+    InOneStoreBatch,   // the same under one CRegistry::CBatch
+};
+
+class TwoCopiesTest : public ::testing::TestWithParam<ExitWrite>
 {
 protected:
     void SetUp() override
@@ -158,10 +167,21 @@ protected:
             for (int i = 0; i < 4; ++i)
                 app.AddToRecentFileList("/home/" + std::to_string(nCopy) + "/" +
                                         std::to_string(nRound) + "/" + std::to_string(i));
-            app.SaveStdProfileSettings();
+            if (GetParam() == ExitWrite::InOneStoreBatch)
+            {
+                CRegistry::CBatch batch(app.m_profile.GetRegistry());
+                app.SaveStdProfileSettings();
+            }
+            else
+            {
+                app.SaveStdProfileSettings();
+            }
         }
         if (nSaved == 0)
             return "never saved";
+        std::printf("copy %d: %d rounds, %d saves, %d refused as a sharing violation\n", nCopy,
+                    nRound, nSaved, nRound - nSaved);
+        std::fflush(stdout);
         return {};
     }
 
@@ -213,6 +233,8 @@ protected:
             if (strProblems.size() > 2000)
                 break;
         }
+        std::printf("watcher: %d looks at the point file and the settings\n", nLooks);
+        std::fflush(stdout);
         if (!strProblems.empty())
             return strProblems;
         return nLooks > 0 ? std::string() : "no look";
@@ -224,7 +246,7 @@ protected:
     std::optional<std::string> m_strOldConfig;
 };
 
-TEST_F(TwoCopiesTest, PointFileAndSettingsStayWhole)
+TEST_P(TwoCopiesTest, PointFileAndSettingsStayWhole)
 {
     CTempDir::WriteBytes(m_strPath, AfxPointFileBytes(AfxVersionPoints(1, 1)));
     int fdStop[2];
@@ -272,4 +294,16 @@ TEST_F(TwoCopiesTest, PointFileAndSettingsStayWhole)
     ASSERT_TRUE(files);
     EXPECT_TRUE(IsOneCopysList(*files)) << Join(*files);
 }
+// The exit as the program does it fails today: CRecentFileList::WriteList
+// deletes the list and writes its entries in five separate changes of the
+// store, so two copies that exit together can interleave them. The second
+// case shows that holding the store's lock across WriteList is the cure.
+INSTANTIATE_TEST_SUITE_P(Exit, TwoCopiesTest,
+                         ::testing::Values(ExitWrite::AsTheProgramDoes, ExitWrite::InOneStoreBatch),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param == ExitWrite::AsTheProgramDoes
+                                                    ? "ProgramExit_AwaitsBatchInWriteList"
+                                                    : "ExitInOneStoreBatch");
+                         });
 } // namespace

@@ -243,6 +243,42 @@ TEST_F(RegistryTest, FindsTheFileFromTheEnvironment)
     EXPECT_EQ(CRegistry("/elsewhere/x.reg").GetFilePath(), "/elsewhere/x.reg");
 }
 
+// A file that changes behind the store's back is read again, whether it was
+// just written (its times may not have moved on yet) or old enough for the
+// store to keep what it read: rewritten in place with the same size, or
+// replaced by another writer.
+TEST_F(RegistryTest, SeesEveryChangeOfTheFileMadeElsewhere)
+{
+    const std::string strHeading =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\software\\Dolmi]\n";
+    auto queryFile1 = [&] { return m_registry.QueryValue("software\\Dolmi", "File1"); };
+
+    WriteStoreFile(strHeading + "\"File1\"=\"/a\"\n");
+    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/a"));
+    WriteStoreFile(strHeading + "\"File1\"=\"/b\"\n");
+    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/b"));
+
+    // Wait until the file's times are older than any file-time step, so that
+    // the store may keep what it reads.
+    struct stat st;
+    ASSERT_EQ(::stat(StoreFile().c_str(), &st), 0);
+    while (::time(nullptr) <= st.st_ctim.tv_sec + 3)
+        ::usleep(50'000);
+    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/b"));
+    EXPECT_TRUE(m_registry.OpenKey("software\\Dolmi"));
+
+    WriteStoreFile(strHeading + "\"File1\"=\"/c\"\n");
+    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/c"));
+
+    CRegistry other;
+    ASSERT_TRUE(other.SetValue("software\\Dolmi", "File1", CRegistry::MakeString("/d")));
+    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/d"));
+    // A change made through this store starts from the other writer's file.
+    ASSERT_TRUE(m_registry.SetValue("software\\Dolmi", "File2", CRegistry::MakeString("/e")));
+    EXPECT_EQ(other.QueryValue("software\\Dolmi", "File1"), CRegistry::MakeString("/d"));
+    EXPECT_EQ(other.QueryValue("software\\Dolmi", "File2"), CRegistry::MakeString("/e"));
+}
+
 // Two processes change the same key at once, many times: each change is a
 // whole, readable file, neither loses the other's values, and the shared value
 // is the one written last.

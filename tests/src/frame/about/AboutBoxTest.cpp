@@ -214,62 +214,64 @@ struct CDialogUnits
 TEST_F(AboutBoxTest, ShowsTheTemplatesControlsWithTheButtonFocused)
 {
     CAboutDlg dlg;
-    INT_PTR nResult =
-        RunBox(dlg,
-               [&](QDialog& box)
-               {
-                   EXPECT_EQ(box.windowTitle(), QString::fromUtf8("Dolmi 정보"));
-                   EXPECT_EQ(box.parentWidget(), m_pMainWindow);
-                   EXPECT_EQ(AfxWndFromWidget(&box), &dlg);
+    INT_PTR nResult = RunBox(
+        dlg,
+        [&](QDialog& box)
+        {
+            EXPECT_EQ(box.windowTitle(), QString::fromUtf8("Dolmi 정보"));
+            EXPECT_EQ(box.parentWidget(), m_pMainWindow);
+            EXPECT_EQ(AfxWndFromWidget(&box), &dlg);
 
-                   CDialogUnits du(box.font());
-                   ASSERT_GT(du.cx, 0);
-                   EXPECT_EQ(box.size(), QSize(du.X(235), du.Y(55)));
+            CDialogUnits du(box.font());
+            ASSERT_GT(du.cx, 0);
+            EXPECT_EQ(box.size(), QSize(du.X(235), du.Y(55)));
 
-                   QList<QLabel*> labels = box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-                   QList<QPushButton*> buttons =
-                       box.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-                   ASSERT_EQ(labels.size(), 3);
-                   ASSERT_EQ(buttons.size(), 1);
+            QList<QLabel*> labels = box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            QList<QPushButton*> buttons =
+                box.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(labels.size(), 3);
+            ASSERT_EQ(buttons.size(), 1);
 
-                   // The application icon at the large icon size, from 11, 17.
-                   QLabel* pIcon = labels[0];
-                   ASSERT_FALSE(pIcon->pixmap().isNull());
-                   EXPECT_EQ(pIcon->pixmap().size(), QSize(32, 32));
-                   EXPECT_EQ(pIcon->geometry(), QRect(du.X(11), du.Y(17), 32, 32));
-                   QImage icon = pIcon->pixmap().toImage();
-                   EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0)
-                       << "the corner of the blocks is transparent";
+            // The application icon at the large icon size, from 11, 17.
+            QLabel* pIcon = labels[0];
+            ASSERT_FALSE(pIcon->pixmap().isNull());
+            EXPECT_EQ(pIcon->pixmap().size(), QSize(32, 32));
+            EXPECT_EQ(pIcon->geometry(), QRect(du.X(11), du.Y(17), 32, 32));
+            QImage icon = pIcon->pixmap().toImage();
+            EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "the corner of the blocks is transparent";
 
-                   QLabel* pVersion = labels[1];
-                   EXPECT_EQ(pVersion->text(), QString::fromUtf8("Dolmi 버전 1.0"));
-                   EXPECT_EQ(pVersion->geometry(), QRect(du.X(40), du.Y(10), du.X(119), du.Y(8)));
-                   EXPECT_EQ(pVersion->buddy(), nullptr) << "SS_NOPREFIX: no mnemonic";
+            QLabel* pVersion = labels[1];
+            EXPECT_EQ(pVersion->text(), QString::fromUtf8("Dolmi 버전 1.0"));
+            EXPECT_EQ(pVersion->geometry(), QRect(du.X(40), du.Y(10), du.X(119), du.Y(8)));
+            EXPECT_EQ(pVersion->buddy(), nullptr) << "SS_NOPREFIX: no mnemonic";
 
-                   QLabel* pCopyright = labels[2];
-                   EXPECT_TRUE(pCopyright->text().startsWith("Copyright"));
-                   EXPECT_EQ(pCopyright->geometry(), QRect(du.X(40), du.Y(25), du.X(119), du.Y(8)));
-                   EXPECT_LE(pCopyright->fontMetrics().horizontalAdvance(pCopyright->text()),
-                             pCopyright->width())
-                       << "the notice fits its one line";
+            QLabel* pCopyright = labels[2];
+            EXPECT_TRUE(pCopyright->text().startsWith("Copyright"));
+            EXPECT_EQ(pCopyright->geometry(), QRect(du.X(40), du.Y(25), du.X(119), du.Y(8)));
+            EXPECT_LE(pCopyright->fontMetrics().horizontalAdvance(pCopyright->text()),
+                      pCopyright->width())
+                << "the notice fits its one line";
 
-                   QPushButton* pOK = buttons[0];
-                   EXPECT_EQ(pOK->text(), QString::fromUtf8("확인"));
-                   EXPECT_TRUE(pOK->isDefault());
-                   EXPECT_EQ(pOK->geometry(), QRect(du.X(178), du.Y(7), du.X(50), du.Y(16)));
-                   EXPECT_EQ(QApplication::focusWidget(), pOK);
+            QPushButton* pOK = buttons[0];
+            EXPECT_EQ(pCopyright->buddy(), pOK) << "without SS_NOPREFIX a mnemonic leads on";
+            EXPECT_EQ(pOK->text(), QString::fromUtf8("확인"));
+            EXPECT_TRUE(pOK->isDefault());
+            EXPECT_EQ(pOK->geometry(), QRect(du.X(178), du.Y(7), du.X(50), du.Y(16)));
+            // Activation reaches the widgets through the event queue.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pOK; }, 2000))
+                << "the focus is not on the button";
 
-                   // Only a close box in the title bar.
-                   Qt::WindowFlags flags = box.windowFlags();
-                   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-                   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-                   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-                   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-                   EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "fixed size";
-                   EXPECT_TRUE(box.isModal());
+            // Only a close box in the title bar.
+            Qt::WindowFlags flags = box.windowFlags();
+            EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+            EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+            EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "fixed size";
+            EXPECT_TRUE(box.isModal());
 
-                   pOK->click();
-               });
+            pOK->click();
+        });
     EXPECT_EQ(nResult, IDOK);
     EXPECT_FALSE(dlg.IsWindow()) << "the box's window is destroyed when it ends";
 }
@@ -419,13 +421,15 @@ TEST_F(AboutBoxTest, EachCommandMakesANewBoxThatDoesNotOutliveIt)
         QPointer<QDialog> pShown;
         {
             CAboutDlg dlg;
-            INT_PTR nResult = RunBox(dlg,
-                                     [&](QDialog& box)
-                                     {
-                                         EXPECT_TRUE(box.findChild<QPushButton*>()->hasFocus());
-                                         pShown = &box;
-                                         Key(box, Qt::Key_Return);
-                                     });
+            INT_PTR nResult =
+                RunBox(dlg,
+                       [&](QDialog& box)
+                       {
+                           QPushButton* pOK = box.findChild<QPushButton*>();
+                           EXPECT_TRUE(QTest::qWaitFor([&] { return pOK->hasFocus(); }, 2000));
+                           pShown = &box;
+                           Key(box, Qt::Key_Return);
+                       });
             EXPECT_EQ(nResult, IDOK);
         }
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_pMainWindow));

@@ -1,0 +1,205 @@
+// The dialog base on a template of the tests' own: how statics show their
+// ampersands, where the focus starts and where mnemonics lead, and that
+// every button's identifier is a command of the dialog's message map.
+
+#include "framework/core/AfxRes.h"
+#include "framework/resource/AfxResource.h"
+#include "framework/ui/AfxQt.h"
+#include "framework/ui/CDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace
+{
+
+constexpr UINT IDD_TEST = 200;
+constexpr UINT IDC_PUSH = 10;
+
+// A dialog that counts the Push button's command.
+class CPushDialog : public CDialog
+{
+public:
+    CPushDialog() : CDialog(IDD_TEST) {}
+    void OnPush() { ++m_nPushes; }
+    int m_nPushes = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPushDialog, CDialog)
+ON_COMMAND(IDC_PUSH, &CPushDialog::OnPush)
+END_MESSAGE_MAP()
+
+class DialogTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char arg0[] = "dolmi-test";
+        static char* argv[] = {arg0, nullptr};
+        if (QApplication::instance() == nullptr)
+            new QApplication(argc, argv); // lives to the end of the process
+        QFile file(TEST_DIALOGS_RES);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << TEST_DIALOGS_RES;
+        s_image = file.readAll();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(AfxSetResourceImage(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(s_image.constData()),
+            static_cast<std::size_t>(s_image.size()))));
+    }
+    void TearDown() override { AfxResetResourceImage(); }
+
+    // Runs the box and calls fnWhileOpen inside its loop once it is active;
+    // a box still open 5 s later is ended with -2.
+    static INT_PTR RunBox(CDialog& dlg, const std::function<void(QDialog&)>& fnWhileOpen)
+    {
+        bool bCalled = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout,
+                         [&]
+                         {
+                             auto* pBox = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                             if (bCalled || pBox == nullptr || !pBox->isVisible())
+                                 return;
+                             bCalled = true;
+                             poll.stop();
+                             EXPECT_TRUE(QTest::qWaitForWindowActive(pBox));
+                             fnWhileOpen(*pBox);
+                         });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&] { dlg.EndDialog(-2); });
+        poll.start();
+        deadline.start(5000);
+        INT_PTR nResult = dlg.DoModal();
+        EXPECT_TRUE(bCalled) << "the box was never shown";
+        return nResult;
+    }
+
+    static QPushButton* Button(QDialog& box, const char* pszText)
+    {
+        for (QPushButton* pButton : box.findChildren<QPushButton*>())
+        {
+            if (pButton->text() == QLatin1String(pszText))
+                return pButton;
+        }
+        ADD_FAILURE() << "no button " << pszText;
+        return nullptr;
+    }
+    static bool FocusComesTo(QWidget* pWidget)
+    {
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == pWidget; }, 2000);
+    }
+
+    static inline QByteArray s_image;
+};
+
+TEST_F(DialogTest, StaticsShowAmpersandsAsTheirStylesSay)
+{
+    CPushDialog dlg;
+    RunBox(dlg,
+           [&](QDialog& box)
+           {
+               EXPECT_EQ(box.windowTitle(), QString("Test & Box"));
+               EXPECT_EQ(box.font().pointSize(), 10);
+               QList<QLabel*> labels = box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+               ASSERT_EQ(labels.size(), 3);
+
+               // SS_NOPREFIX: shown as written, no mnemonic.
+               EXPECT_EQ(labels[0]->text(), QString("A&&B &Name"));
+               EXPECT_EQ(labels[0]->textFormat(), Qt::PlainText);
+               EXPECT_EQ(labels[0]->buddy(), nullptr);
+
+               // Without it, "&" marks the mnemonic of the next tab stop.
+               EXPECT_EQ(labels[1]->text(), QString("&Label"));
+               EXPECT_EQ(labels[1]->buddy(), Button(box, "&Push"));
+
+               // No tab stop follows: the prefix characters are only removed.
+               EXPECT_EQ(labels[2]->text(), QString("Last one & only"));
+               EXPECT_TRUE(labels[2]->alignment().testFlag(Qt::AlignHCenter));
+               Button(box, "Cancel")->click();
+           });
+}
+
+TEST_F(DialogTest, FocusStartsAtTheFirstTabStopAndMnemonicsMoveIt)
+{
+    CPushDialog dlg;
+    INT_PTR nResult = RunBox(dlg,
+                             [&](QDialog& box)
+                             {
+                                 QPushButton* pOK = Button(box, "OK");
+                                 QPushButton* pPush = Button(box, "&Push");
+                                 EXPECT_TRUE(FocusComesTo(pOK));
+                                 EXPECT_FALSE(Button(box, "Off")->isEnabled());
+
+                                 // Alt+L: the label's mnemonic goes to the button after it.
+                                 QTest::keyClick(box.windowHandle(), Qt::Key_L, Qt::AltModifier);
+                                 EXPECT_TRUE(FocusComesTo(pPush));
+                                 // Tab skips the disabled button and wraps to OK.
+                                 QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+                                 EXPECT_TRUE(FocusComesTo(pOK));
+                                 QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+                                 EXPECT_TRUE(FocusComesTo(Button(box, "Cancel")));
+
+                                 // Enter presses the focused button.
+                                 QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+                             });
+    EXPECT_EQ(nResult, IDCANCEL);
+}
+
+TEST_F(DialogTest, ButtonsSendTheirIdentifiersAsCommands)
+{
+    CPushDialog dlg;
+    INT_PTR nResult =
+        RunBox(dlg,
+               [&](QDialog& box)
+               {
+                   QPushButton* pPush = Button(box, "&Push");
+                   QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                     pPush->geometry().center());
+                   QTest::keyClick(box.windowHandle(), Qt::Key_P, Qt::AltModifier);
+                   // The mnemonic presses the button visibly, then clicks it.
+                   EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_nPushes == 2; }, 2000))
+                       << dlg.m_nPushes << " pushes";
+                   EXPECT_TRUE(box.isVisible()) << "a command without OnOK/OnCancel ends nothing";
+                   // The default button is still OK once the focus has left Push.
+                   Button(box, "OK")->setFocus();
+                   QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+               });
+    EXPECT_EQ(nResult, IDOK);
+}
+
+TEST_F(DialogTest, WithoutAMainWindowTheBoxIsCentredOnTheScreen)
+{
+    CPushDialog dlg;
+    RunBox(dlg,
+           [&](QDialog& box)
+           {
+               EXPECT_EQ(box.parentWidget(), nullptr);
+               QRect rcScreen = box.screen()->availableGeometry();
+               QPoint offset = box.frameGeometry().center() - rcScreen.center();
+               EXPECT_LE(std::abs(offset.x()), 1);
+               EXPECT_LE(std::abs(offset.y()), 1);
+               QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
+           });
+}
+
+} // namespace

@@ -1,0 +1,456 @@
+// The fault matrix of Open and Save: every system call that the running
+// program makes for a command fails in turn, with each error it can really
+// return. The calls are those recorded in a successful run of the command;
+// the n-th call of each kind is failed in a fresh run. Every case checks
+// what the user is told, the document's title, path and points, the bytes
+// of the file afterwards, that no temporary copy and no descriptor is left,
+// and that a failed write, flush or close of the copy never goes on to the
+// rename.
+#include "framework/app/CRecentFileList.h"
+#include "framework/core/AfxMsg.h"
+#include "framework/doc/CDocManager.h"
+#include "framework/doc/CDocTemplate.h"
+#include "framework/file/CFileException.h"
+#include "framework/ui/CFrameWnd.h"
+#include "src/app/CDolmiApp.h"
+#include "tests/framework/doc/CFakeUserInterface.h"
+#include "tests/reliability/CScriptedOsCalls.h"
+#include "tests/reliability/PointFiles.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sys/file.h>
+
+namespace
+{
+using Call = COsCalls::Call;
+using Record = CScriptedOsCalls::Record;
+
+// Stands for "the write writes one byte less than asked" in the errno column.
+constexpr int kShortWrite = -1;
+
+const std::vector<CPoint> kOtherPoints = AfxVersionPoints(3, 3);
+const std::vector<CPoint> kOldPoints = AfxVersionPoints(1, 2);
+const std::vector<CPoint> kNewPoints = AfxVersionPoints(2, 100);
+
+enum class Command
+{
+    Open,       // Open of a point file, over a document holding another file
+    Save,       // Save of a titled document whose file exists
+    SaveAsOver, // Save As onto an existing file
+    SaveAsNew,  // Save As under a new name
+};
+
+const char* CommandName(Command eCommand)
+{
+    switch (eCommand)
+    {
+    case Command::Open: return "Open";
+    case Command::Save: return "Save";
+    case Command::SaveAsOver: return "SaveAsOver";
+    case Command::SaveAsNew: return "SaveAsNew";
+    }
+    return "?";
+}
+
+// The errors that each kind of call can really return (its manual page),
+// but EINTR, which the real calls repeat.
+const std::map<Call, std::vector<int>> kErrors = {
+    {Call::Open,
+     {ENOENT, EACCES, EPERM, EROFS, EMFILE, ENFILE, ENOSPC, EDQUOT, ENAMETOOLONG, ELOOP, ENOTDIR,
+      EISDIR, EEXIST, ETXTBSY, EIO, ENOMEM}},
+    {Call::Read, {EIO, EISDIR, EBADF, EINVAL}},
+    {Call::Write, {ENOSPC, EDQUOT, EIO, EFBIG, EBADF, EINVAL, kShortWrite}},
+    {Call::Fsync, {EIO, ENOSPC, EDQUOT, EROFS, EBADF, EINVAL}},
+    {Call::Close, {EIO, ENOSPC, EDQUOT, EINTR, EBADF}},
+    {Call::Ftruncate, {EIO, EPERM, EROFS, EFBIG, EINVAL, EBADF}},
+    {Call::Fstat, {EIO, EBADF, EOVERFLOW, ENOMEM}},
+    {Call::Stat, {ENOENT, EACCES, ENOTDIR, ENAMETOOLONG, ELOOP, EIO, ENOMEM, EOVERFLOW}},
+    {Call::Lstat, {ENOENT, EACCES, ENOTDIR, ELOOP, EIO, ENOMEM}},
+    {Call::Statvfs, {EIO, EACCES, ENOSYS}},
+    {Call::Fchmod, {EPERM, EROFS, EIO}},
+    {Call::Fchown, {EPERM, EROFS, EIO}},
+    {Call::Rename,
+     {EACCES, EPERM, EBUSY, EXDEV, ENOSPC, EDQUOT, EROFS, EIO, EISDIR, ENOENT, EMLINK, ENOTEMPTY}},
+    {Call::Unlink, {EACCES, EPERM, EBUSY, EIO, ENOENT, EROFS}},
+    {Call::Flock, {EWOULDBLOCK, ENOLCK, EBADF, EINVAL}},
+    {Call::Realpath, {ENOENT, EACCES, ELOOP, ENAMETOOLONG, EIO}},
+    {Call::Access, {EACCES, EROFS, ETXTBSY, ENOENT, EIO}},
+    {Call::Getcwd, {ENOENT, EACCES, ERANGE}},
+};
+
+std::string ErrorName(int nErrno)
+{
+    return nErrno == kShortWrite ? "short write" : strerrorname_np(nErrno);
+}
+
+// What the user sees at the end of a command.
+enum class Outcome
+{
+    Success,   // no message; the command did its work
+    Failure,   // one message; the document and the file as they were
+    SaveAsAsk, // Save found the file read-only or gone: the dialog came up (and was cancelled)
+};
+
+const char* OutcomeName(Outcome eOutcome)
+{
+    switch (eOutcome)
+    {
+    case Outcome::Success: return "success";
+    case Outcome::Failure: return "failure";
+    case Outcome::SaveAsAsk: return "Save As asked";
+    }
+    return "?";
+}
+
+struct Expectation
+{
+    // Nothing: either is right, what matters is that the result agrees.
+    std::optional<Outcome> eOutcome;
+    // The cause of the message on failure; -1 for any file-error message.
+    int nCause = -1;
+};
+
+class FaultMatrixTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char szName[] = "dolmi";
+        static char* argv[] = {szName, nullptr};
+        if (QApplication::instance() == nullptr)
+            new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void SetUp() override
+    {
+        ::setenv("XDG_CONFIG_HOME", m_settings.Path().c_str(), 1);
+        static char szName[] = "dolmi";
+        static char* argv[] = {szName, nullptr};
+        m_pApp = std::make_unique<CDolmiApp>();
+        ASSERT_TRUE(AfxWinInit(1, argv));
+        ASSERT_TRUE(m_pApp->InitApplication());
+        ASSERT_TRUE(m_pApp->InitInstance());
+        ASSERT_NE(Document(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_pApp)
+        {
+            if (m_pApp->m_pMainWnd != nullptr)
+                m_pApp->m_pMainWnd->SendMessage(WM_CLOSE);
+            m_pApp->ExitInstance();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            m_pApp.reset();
+        }
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    CDolmiDoc* Document() const
+    {
+        const auto& templates = m_pApp->m_pDocManager->GetTemplates();
+        if (templates.empty() || templates.front()->GetDocuments().empty())
+            return nullptr;
+        return static_cast<CDolmiDoc*>(templates.front()->GetDocuments().front());
+    }
+
+    static void SetPoints(CDolmiDoc& doc, const std::vector<CPoint>& points)
+    {
+        doc.m_nCount = static_cast<std::int32_t>(points.size());
+        std::copy(points.begin(), points.end(), doc.m_pt);
+    }
+
+    // The files and the document as the command finds them.
+    void Prepare(Command eCommand)
+    {
+        for (const std::string& strName : m_dir.Names())
+            std::filesystem::remove(m_dir / strName);
+        CTempDir::WriteBytes(m_strOther, AfxPointFileBytes(kOtherPoints));
+        if (eCommand != Command::SaveAsNew)
+            CTempDir::WriteBytes(m_strPath, AfxPointFileBytes(kOldPoints));
+        m_pApp->OnFileNew();
+        ASSERT_NE(m_pApp->OpenDocumentFile(eCommand == Command::Save ? m_strPath : m_strOther),
+                  nullptr);
+        if (eCommand != Command::Open)
+            SetPoints(*Document(), kNewPoints);
+        m_ui.m_boxes.clear();
+        m_ui.m_requests.clear();
+        m_ui.m_answers.clear();
+        if (eCommand == Command::SaveAsOver || eCommand == Command::SaveAsNew)
+            m_ui.m_answers.push_back(m_strPath);
+    }
+
+    void Run(Command eCommand)
+    {
+        switch (eCommand)
+        {
+        case Command::Open:
+            m_pApp->OpenDocumentFile(m_strPath);
+            break;
+        case Command::Save:
+            Document()->OnFileSave();
+            break;
+        case Command::SaveAsOver:
+        case Command::SaveAsNew:
+            Document()->OnFileSaveAs();
+            break;
+        }
+    }
+
+    // The calls of a successful run.
+    std::vector<Record> RecordCalls(Command eCommand)
+    {
+        Prepare(eCommand);
+        CScriptedOsCalls os;
+        Run(eCommand);
+        EXPECT_TRUE(m_ui.m_boxes.empty()) << CommandName(eCommand) << ": "
+                                          << m_ui.m_boxes.front().strText;
+        return os.Log();
+    }
+
+    bool IsCopy(const std::string& strPath) const
+    {
+        return AfxIsMirrorName(strPath.substr(strPath.rfind('/') + 1));
+    }
+
+    // What a failure of call r of a successful run must lead to. log is that
+    // run, nAt the place of r in it.
+    Expectation Expect(Command eCommand, const std::vector<Record>& log, std::size_t nAt,
+                       int nErrno) const
+    {
+        const Record& r = log[nAt];
+        const int nCause = nErrno == kShortWrite ? CFileException::diskFull
+                           : r.eCall == Call::Flock && nErrno == EWOULDBLOCK
+                               ? CFileException::sharingViolation
+                               : CFileException::OsErrorToException(nErrno);
+        const Expectation success{Outcome::Success};
+        const Expectation failure{Outcome::Failure, nCause};
+        const bool bFolder = r.strPath == m_dir.Path();
+        const bool bCopy = IsCopy(r.strPath);
+        // Making the folder durable after the rename: the new file is in
+        // place already.
+        if (bFolder)
+            return success;
+        // Queries made before anything is opened, to choose the way: a
+        // failure may choose another way, which must then work or fail
+        // with a message of its own.
+        if (r.eCall == Call::Stat || r.eCall == Call::Lstat || r.eCall == Call::Access ||
+            r.eCall == Call::Statvfs || r.eCall == Call::Realpath)
+            return Expectation{};
+        if (bCopy)
+        {
+            switch (r.eCall)
+            {
+            case Call::Open:
+                // The next name is tried, or the target is written directly.
+                return success;
+            case Call::Fchown:
+            case Call::Fchmod:
+                // The owner and the permission bits are carried where the
+                // system lets us; their failure does not stop the save.
+                return success;
+            default:
+                return failure;
+            }
+        }
+        if (r.eCall == Call::Rename)
+            return failure;
+        if (eCommand == Command::Open || eCommand == Command::SaveAsNew)
+            return failure; // every call on the file itself
+        // Saves over an existing file: the target is opened only for its
+        // lock; a target that may be written but not read is opened for
+        // writing instead. Letting the lock go after the rename cannot fail
+        // the save.
+        if (r.eCall == Call::Open && nErrno == EACCES)
+            return success;
+        const bool bAfterRename =
+            std::any_of(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(nAt),
+                        [](const Record& x) { return x.eCall == Call::Rename; });
+        if (r.eCall == Call::Close && bAfterRename)
+            return success;
+        return failure;
+    }
+
+    CTempDir m_dir;
+    CTempDir m_settings;
+    std::string m_strPath = m_dir / "points";
+    std::string m_strOther = m_dir / "other";
+    CFakeUserInterface m_ui;
+    std::unique_ptr<CDolmiApp> m_pApp;
+};
+
+TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
+{
+    int nCases = 0;
+    std::map<std::string, int> outcomes;
+    for (const Command eCommand :
+         {Command::Open, Command::Save, Command::SaveAsOver, Command::SaveAsNew})
+    {
+        const std::vector<Record> log = RecordCalls(eCommand);
+        ASSERT_FALSE(log.empty());
+        for (std::size_t nAt = 0; nAt < log.size(); ++nAt)
+        {
+            const Record& call = log[nAt];
+            const auto itErrors = kErrors.find(call.eCall);
+            ASSERT_NE(itErrors, kErrors.end());
+            for (const int nErrno : itErrors->second)
+            {
+                if (nErrno == kShortWrite && call.eCall != Call::Write)
+                    continue;
+                const std::string strCase = std::string(CommandName(eCommand)) + ": " +
+                                            AfxCallName(call.eCall) + " #" +
+                                            std::to_string(call.nNth) + " (" + call.strPath +
+                                            ") fails with " + ErrorName(nErrno);
+                SCOPED_TRACE(strCase);
+                ++nCases;
+                const Expectation expected = Expect(eCommand, log, nAt, nErrno);
+
+                Prepare(eCommand);
+                const int nDescriptors = AfxOpenDescriptorCount();
+                std::vector<Record> faultyLog;
+                {
+                    CScriptedOsCalls os;
+                    if (nErrno == kShortWrite)
+                        os.ShortWriteOn(call.nNth);
+                    else
+                        os.FailOn(call.eCall, call.nNth, nErrno);
+                    Run(eCommand);
+                    faultyLog = os.Log();
+                }
+                EXPECT_EQ(AfxOpenDescriptorCount(), nDescriptors) << "a descriptor was left open";
+                EXPECT_TRUE(AfxMirrorFiles(m_dir).empty()) << "a temporary copy was left";
+
+                // What the user saw.
+                Outcome eOutcome = Outcome::Success;
+                if (!m_ui.m_boxes.empty())
+                    eOutcome = Outcome::Failure;
+                else if (eCommand == Command::Save && !m_ui.m_requests.empty())
+                    eOutcome = Outcome::SaveAsAsk;
+                if (eCommand == Command::SaveAsOver || eCommand == Command::SaveAsNew)
+                {
+                    EXPECT_EQ(m_ui.m_requests.size(), 1u);
+                }
+                ++outcomes[OutcomeName(eOutcome)];
+                if (expected.eOutcome)
+                {
+                    EXPECT_EQ(OutcomeName(eOutcome), std::string(OutcomeName(*expected.eOutcome)));
+                }
+                EXPECT_LE(m_ui.m_boxes.size(), 1u);
+                if (eOutcome == Outcome::SaveAsAsk)
+                {
+                    EXPECT_EQ(eCommand, Command::Save);
+                    EXPECT_EQ(m_ui.m_requests.size(), 1u);
+                    EXPECT_EQ(m_ui.m_requests.front().strFileName, m_strPath);
+                }
+                if (eOutcome == Outcome::Failure)
+                {
+                    const std::string& strText = m_ui.m_boxes.front().strText;
+                    EXPECT_EQ(m_ui.m_boxes.front().strCaption, "Dolmi");
+                    EXPECT_EQ(m_ui.m_boxes.front().nType, MB_OK | MB_ICONEXCLAMATION);
+                    if (expected.nCause >= 0)
+                    {
+                        EXPECT_EQ(strText, AfxFileMessage(expected.nCause, m_strPath));
+                    }
+                    else
+                    {
+                        // A query that failed: its own error, or, for the
+                        // check whether the file may be written, access denied.
+                        EXPECT_TRUE(
+                            strText == AfxFileMessage(CFileException::OsErrorToException(nErrno),
+                                                      m_strPath) ||
+                            strText == AfxFileMessage(CFileException::accessDenied, m_strPath))
+                            << strText;
+                    }
+                }
+
+                // The document and the file.
+                const CDolmiDoc& doc = *Document();
+                const bool bFileThere = std::filesystem::exists(m_strPath);
+                const Bytes after = bFileThere ? CTempDir::ReadBytes(m_strPath) : Bytes();
+                if (eCommand == Command::Open)
+                {
+                    EXPECT_EQ(after, AfxPointFileBytes(kOldPoints));
+                    if (eOutcome == Outcome::Success)
+                    {
+                        EXPECT_EQ(doc.GetTitle(), "points");
+                        EXPECT_EQ(doc.GetPathName(), m_strPath);
+                        EXPECT_EQ(AfxDocPoints(doc), kOldPoints);
+                        EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strPath);
+                    }
+                    else if (doc.GetPathName().empty())
+                    {
+                        // The load had begun: an empty untitled document.
+                        EXPECT_EQ(doc.GetTitle(), "Untitled");
+                        EXPECT_EQ(doc.m_nCount, 0);
+                        EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strOther);
+                    }
+                    else
+                    {
+                        // The file did not open: the document is as it was.
+                        EXPECT_EQ(doc.GetTitle(), "other");
+                        EXPECT_EQ(doc.GetPathName(), m_strOther);
+                        EXPECT_EQ(AfxDocPoints(doc), kOtherPoints);
+                        EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strOther);
+                    }
+                    continue;
+                }
+
+                EXPECT_EQ(AfxDocPoints(doc), kNewPoints); // a save never changes them
+                if (eOutcome == Outcome::Success)
+                {
+                    EXPECT_EQ(doc.GetTitle(), "points");
+                    EXPECT_EQ(doc.GetPathName(), m_strPath);
+                    EXPECT_EQ(after, AfxPointFileBytes(kNewPoints));
+                    EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strPath);
+                    continue;
+                }
+                const std::string strOldName = eCommand == Command::Save ? m_strPath : m_strOther;
+                EXPECT_EQ(doc.GetPathName(), strOldName);
+                EXPECT_EQ(doc.GetTitle(), strOldName.substr(strOldName.rfind('/') + 1));
+                if (eCommand == Command::SaveAsNew)
+                {
+                    // The name came from the dialog: nothing partly written stays.
+                    EXPECT_FALSE(bFileThere);
+                }
+                else
+                {
+                    EXPECT_TRUE(bFileThere);
+                    EXPECT_EQ(after, AfxPointFileBytes(kOldPoints)) << "the old file was lost";
+                }
+
+                // A failed write, flush or close of the copy never goes on to
+                // the rename.
+                const auto itFailed =
+                    std::find_if(faultyLog.begin(), faultyLog.end(),
+                                 [](const Record& x) { return x.bInjected; });
+                if (itFailed != faultyLog.end() && IsCopy(itFailed->strPath))
+                {
+                    EXPECT_TRUE(std::none_of(itFailed, faultyLog.end(), [](const Record& x)
+                                             { return x.eCall == Call::Rename; }))
+                        << "renamed after a failed " << AfxCallName(itFailed->eCall);
+                }
+            }
+        }
+    }
+    std::cout << nCases << " cases:";
+    for (const auto& [strOutcome, nCount] : outcomes)
+        std::cout << " " << nCount << " " << strOutcome << ";";
+    std::cout << "\n";
+    RecordProperty("cases", nCases);
+}
+} // namespace
