@@ -84,8 +84,14 @@ with() {
 # Warm the font cache and leave the settings as a previous run leaves them.
 for c in "${case_names[@]}"; do with "$c" >/dev/null 2>&1; with "$c" >/dev/null 2>&1; done
 
+# Before each measured run the settings file is given time to settle, as it
+# has when the program starts long after its last exit (bench/settle.sh).
+settings=$XDG_CONFIG_HOME/dolmi/registry.reg
+settle="$root/bench/settle.sh $settings"
+
 declare -A instr own rss heap median
 for c in "${case_names[@]}"; do
+    $settle
     with "$c" valgrind --tool=callgrind --callgrind-out-file="$work/cg.$c" >/dev/null 2>"$work/cg.$c.log"
     instr[$c]=$(awk '/^summary:/ {print $2; exit}' "$work/cg.$c")
     # Instructions executed in the program file itself (Dolmi's own code, or
@@ -95,10 +101,12 @@ for c in "${case_names[@]}"; do
 
     samples=()
     for _ in 1 2 3 4 5 6 7; do
+        $settle
         samples+=("$(with "$c" /usr/bin/time -f %M 2>&1 >/dev/null | tail -n 1)")
     done
     rss[$c]=$(printf '%s\n' "${samples[@]}" | sort -n | sed -n 4p)
 
+    $settle
     with "$c" heaptrack -o "$work/ht.$c" >/dev/null 2>&1 || true
     heap[$c]=$(heaptrack_print -f "$work/ht.$c".* 2>/dev/null |
         sed -n 's/^peak heap memory consumption: //p')
@@ -107,7 +115,7 @@ done
 # hyperfine runs the commands itself, so the preload goes through env(1) in
 # both shown cases alike.
 shown() { echo "env LD_PRELOAD=$hook ${prog[$1]}"; }
-hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/hyperfine.json" \
+hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/hyperfine.json" --prepare "$settle" \
     "${prog[dolmi_hidden]}" "${prog[baseline_hidden]}" "$(shown dolmi_shown)" "$(shown baseline_shown)" \
     >/dev/null 2>&1
 mapfile -t medians < <(grep -o '"median": *[0-9.e+-]*' "$work/hyperfine.json" | awk '{print $2}')
@@ -116,7 +124,7 @@ for i in 0 1 2 3; do
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0) print "n/a"; else printf "%.3f", a / b}'; }
-group() { printf "%'d" "$1" 2>/dev/null || echo "$1"; }
+group() { sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$1"; }
 
 # System calls. Between the driver's two marker writes: exactly one save over
 # the existing 100-point file, or one load of it.
@@ -128,7 +136,7 @@ step_calls() {
 }
 step_listing() {
     sed -n '/dolmi-bench: begin/,/dolmi-bench: end/p' "$1" | sed '1d;$d' |
-        sed -E "s#$work/#.../#g" | cut -c1-150
+        sed -E "s#$work/#.../#g; s#$work#...#g" | cut -c1-150
 }
 # The floor as "name count" pairs; prints the calls beyond it and below it.
 compare_floor() {
@@ -159,13 +167,18 @@ load_extra=$(compare_floor "$load_calls" "$load_floor")
 
 # The program itself: "dolmi -p FILE" with one recent file stored, and the
 # shown window until its first paint.
+$settle
 with dolmi_hidden strace -f -yy -o "$work/st.program" >/dev/null 2>&1 || true
-settings=$XDG_CONFIG_HOME/dolmi/registry.reg
 settings_reads=$(grep -c "openat(.*\"$settings\", O_RDONLY" "$work/st.program" || true)
 settings_writes=$(grep -c "rename(\"$settings.tmp" "$work/st.program" || true)
 settings_calls=$(grep -c "$settings" "$work/st.program" || true)
 settings_stats=$(grep -cE "(newfstatat|statx|stat)\(AT_FDCWD[^,]*, \"$settings\"" "$work/st.program" || true)
-doc_calls=$(grep -E "$points" "$work/st.program" | grep -vc "$settings" || true)
+# Right after another run the file is younger than the step and is read at
+# every access, as before the store kept what it read.
+with dolmi_hidden strace -f -yy -o "$work/st.young" >/dev/null 2>&1 || true
+young_reads=$(grep -c "openat(.*\"$settings\", O_RDONLY" "$work/st.young" || true)
+young_calls=$(grep -c "$settings" "$work/st.young" || true)
+doc_calls=$(grep -E "$points" "$work/st.program" | grep -v execve | grep -vc "$settings" || true)
 program_doc_listing=$(grep -E "$points" "$work/st.program" | grep -v 'execve\|registry' |
     sed -E 's/^[0-9]+ +//' | sed -E "s#$work/#.../#g" | cut -c1-150)
 
@@ -217,11 +230,13 @@ Qt $qt_version, $compiler.
   the X server. The same hook in both programs; neither is changed for it.
 - FILE holds 100 points, written by Dolmi's own save step. The settings
   folder is private to the run and holds what a previous run leaves (one
-  recent file). Each case runs twice before anything is measured, so the
-  font cache is warm.
+  recent file); before each measured run of Dolmi the settings file is left
+  to grow older than 2 s (\`bench/settle.sh\`), as it is when the program
+  starts long after its last exit. Each case runs twice before anything is
+  measured, so the font cache is warm.
 
 Instructions come from \`valgrind --tool=callgrind\` (whole process, loader
-included); "own code" is the part spent in the program file itself (Dolmi's
+included); "in the program file" is the part spent in the program file itself (Dolmi's
 framework and program are linked statically into it), the rest is Qt, the C
 library, fontconfig and the loader. Wall time is hyperfine's median over
 $runs runs after 3 warm-ups (\`hyperfine -N\`). Peak resident memory is
@@ -234,7 +249,7 @@ instruction counts are not, and are the figures to compare.
 | hidden (\`-p FILE\`) | Dolmi | baseline | Dolmi / baseline |
 |---|---:|---:|---:|
 $(row "instructions" "$(group "${instr[dolmi_hidden]}")" "$(group "${instr[baseline_hidden]}")" "${instr[dolmi_hidden]}" "${instr[baseline_hidden]}")
-$(row "of which own code" "$(group "${own[dolmi_hidden]}")" "$(group "${own[baseline_hidden]}")" "${own[dolmi_hidden]}" "${own[baseline_hidden]}")
+| of which in the program file | $(group "${own[dolmi_hidden]}") | $(group "${own[baseline_hidden]}") | |
 $(row "wall time, median (ms)" "${median[dolmi_hidden]}" "${median[baseline_hidden]}" "${median[dolmi_hidden]}" "${median[baseline_hidden]}")
 $(row "peak resident memory (KiB)" "${rss[dolmi_hidden]}" "${rss[baseline_hidden]}" "${rss[dolmi_hidden]}" "${rss[baseline_hidden]}")
 | peak heap (heaptrack) | ${heap[dolmi_hidden]} | ${heap[baseline_hidden]} | |
@@ -242,7 +257,7 @@ $(row "peak resident memory (KiB)" "${rss[dolmi_hidden]}" "${rss[baseline_hidden
 | shown, to the first paint | Dolmi | baseline | Dolmi / baseline |
 |---|---:|---:|---:|
 $(row "instructions" "$(group "${instr[dolmi_shown]}")" "$(group "${instr[baseline_shown]}")" "${instr[dolmi_shown]}" "${instr[baseline_shown]}")
-$(row "of which own code" "$(group "${own[dolmi_shown]}")" "$(group "${own[baseline_shown]}")" "${own[dolmi_shown]}" "${own[baseline_shown]}")
+| of which in the program file | $(group "${own[dolmi_shown]}") | $(group "${own[baseline_shown]}") | |
 $(row "wall time, median (ms)" "${median[dolmi_shown]}" "${median[baseline_shown]}" "${median[dolmi_shown]}" "${median[baseline_shown]}")
 $(row "peak resident memory (KiB)" "${rss[dolmi_shown]}" "${rss[baseline_shown]}" "${rss[dolmi_shown]}" "${rss[baseline_shown]}")
 | peak heap (heaptrack) | ${heap[dolmi_shown]} | ${heap[baseline_shown]} | |
@@ -313,6 +328,7 @@ The program, \`strace -f -yy dolmi -p FILE\` with one recent file stored:
 | reads of the settings file (opened to read) | $settings_reads | 1 per profile access, and none when the file has not changed |
 | rewrites of the settings file (renamed into place) | $settings_writes | 1 at exit |
 | stats of the settings file (change checks) | $settings_stats | |
+| the same run started within 2 s of the last write: reads, all calls | $young_reads, $young_calls | |
 | calls on the point file | $doc_calls | $load_floor_n |
 
 The point file in the program's load:

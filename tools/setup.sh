@@ -14,6 +14,7 @@ packages=(
     clang libclang-rt-14-dev llvm
     desktop-file-utils appstream dpkg-dev file man-db
     valgrind strace
+    hyperfine heaptrack libbenchmark-dev
 )
 
 missing=()

@@ -31,10 +31,12 @@ public:
         if (pMain == nullptr || pMain->centralWidget() != pWidget)
             return false;
         m_bSeen = true;
-        QTimer::singleShot(0, [] {
-            std::fflush(nullptr);
-            ::_exit(0);
-        });
+        QTimer::singleShot(0,
+                           []
+                           {
+                               std::fflush(nullptr);
+                               ::_exit(0);
+                           });
         return false;
     }
 

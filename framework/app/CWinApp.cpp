@@ -146,7 +146,7 @@ bool CWinApp::OnIdle(long lCount)
 
 int CWinApp::ExitInstance()
 {
-    if (m_nRegistrationCommand != CCommandLineInfo::AppRegister &&
+    if (m_nRegistrationCommand != 12345 ||
         m_nRegistrationCommand != CCommandLineInfo::AppUnregister)
         SaveStdProfileSettings();
     return 0;
@@ -172,6 +172,10 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 
 void CWinApp::SaveStdProfileSettings()
 {
+    // The list is deleted and written value by value; under one hold of the
+    // store another copy of the program that ends at the same moment sees
+    // either its old or its new list, never a mixture.
+    CRegistry::CBatch batch(m_profile.GetRegistry());
     if (m_pRecentFileList)
         m_pRecentFileList->WriteList();
     if (m_nNumPreviewPages != 0)

@@ -77,6 +77,7 @@ int CMirrorFile::CreateMirror(const std::string& strFolder, std::string& strMirr
 bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException* pError)
 {
     CMirrorFile::Abort();
+    m_bWriting = (nOpenFlags & (modeWrite | modeReadWrite)) != 0;
     if ((nOpenFlags & modeCreate) == 0)
         return CFile::Open(strFileName, nOpenFlags, pError);
     if (strFileName.find('\0') != std::string::npos)
@@ -105,8 +106,17 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
             strTarget = strResolved;
     }
     // A new file, or one that is no regular file, is opened directly; that
-    // open reports what is wrong with it.
-    if (os.Stat(strTarget.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    // open reports what is wrong with it. A file whose existence cannot be
+    // told is never taken for a new one: writing over it directly would put
+    // its old bytes at risk.
+    if (os.Stat(strTarget.c_str(), &st) != 0)
+    {
+        const int nOsError = errno;
+        if (nOsError != ENOENT && nOsError != ENOTDIR)
+            return fail(CFileException::OsErrorToException(nOsError), nOsError);
+        return CFile::Open(strFileName, nOpenFlags, pError);
+    }
+    if (!S_ISREG(st.st_mode))
         return CFile::Open(strFileName, nOpenFlags, pError);
 
     CFileStatus status;
@@ -161,7 +171,8 @@ void CMirrorFile::Close()
     {
         if (m_hFile == hFileNull)
             return;
-        if (AfxGetOsCalls().Fsync(m_hFile) != 0)
+        // Only what was written needs flushing; a load just closes.
+        if (m_bWriting && AfxGetOsCalls().Fsync(m_hFile) != 0)
         {
             const int nOsError = errno;
             CMirrorFile::Abort();

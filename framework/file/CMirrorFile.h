@@ -45,4 +45,5 @@ protected:
     std::string m_strMirrorName;   // the copy while one is in use
     std::string m_strTargetName;   // the file that the copy replaces
     int m_hTargetLock = hFileNull; // an open of the target holding its lock
+    bool m_bWriting = false;       // opened for writing: Close flushes
 };

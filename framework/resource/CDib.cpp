@@ -18,39 +18,53 @@ void ReadRows(CResReader& reader, int nWidth, int nHeight, int nBitCount, bool b
     std::size_t nStride = Stride(static_cast<std::uint64_t>(nWidth), nBitCount);
     CResReader::Check(reader.Remaining() / nStride >= static_cast<std::size_t>(nHeight));
     values.assign(static_cast<std::size_t>(nWidth) * static_cast<std::size_t>(nHeight), 0);
-    for (int nRow = 0; nRow < nHeight; ++nRow)
+    // One loop per depth: the depth is the same for every pixel.
+    auto readRows = [&](auto pixelAt)
     {
-        auto row = reader.Bytes(nStride);
-        int y = bTopDown ? nRow : nHeight - 1 - nRow;
-        std::uint32_t* pOut =
-            &values[static_cast<std::size_t>(y) * static_cast<std::size_t>(nWidth)];
-        for (int x = 0; x < nWidth; ++x)
+        for (int nRow = 0; nRow < nHeight; ++nRow)
         {
-            auto ux = static_cast<std::size_t>(x);
-            switch (nBitCount)
-            {
-            case 1:
-                pOut[x] = (row[ux / 8] >> (7 - ux % 8)) & 1u;
-                break;
-            case 4:
-                pOut[x] = (row[ux / 2] >> (ux % 2 == 0 ? 4 : 0)) & 0xFu;
-                break;
-            case 8:
-                pOut[x] = row[ux];
-                break;
-            case 24:
-                pOut[x] = static_cast<std::uint32_t>(row[3 * ux]) |
-                          static_cast<std::uint32_t>(row[3 * ux + 1]) << 8 |
-                          static_cast<std::uint32_t>(row[3 * ux + 2]) << 16;
-                break;
-            default:
-                pOut[x] = static_cast<std::uint32_t>(row[4 * ux]) |
-                          static_cast<std::uint32_t>(row[4 * ux + 1]) << 8 |
-                          static_cast<std::uint32_t>(row[4 * ux + 2]) << 16 |
-                          static_cast<std::uint32_t>(row[4 * ux + 3]) << 24;
-                break;
-            }
+            const std::uint8_t* pRow = reader.Bytes(nStride).data();
+            int y = bTopDown ? nRow : nHeight - 1 - nRow;
+            std::uint32_t* pOut =
+                &values[static_cast<std::size_t>(y) * static_cast<std::size_t>(nWidth)];
+            for (std::size_t x = 0; x < static_cast<std::size_t>(nWidth); ++x)
+                pOut[x] = pixelAt(pRow, x);
         }
+    };
+    switch (nBitCount)
+    {
+    case 1:
+        readRows([](const std::uint8_t* pRow, std::size_t x)
+                 { return static_cast<std::uint32_t>(pRow[x / 8] >> (7 - x % 8)) & 1u; });
+        break;
+    case 4:
+        readRows(
+            [](const std::uint8_t* pRow, std::size_t x)
+            { return static_cast<std::uint32_t>(pRow[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu; });
+        break;
+    case 8:
+        readRows([](const std::uint8_t* pRow, std::size_t x)
+                 { return static_cast<std::uint32_t>(pRow[x]); });
+        break;
+    case 24:
+        readRows(
+            [](const std::uint8_t* pRow, std::size_t x)
+            {
+                return static_cast<std::uint32_t>(pRow[3 * x]) |
+                       static_cast<std::uint32_t>(pRow[3 * x + 1]) << 8 |
+                       static_cast<std::uint32_t>(pRow[3 * x + 2]) << 16;
+            });
+        break;
+    default:
+        readRows(
+            [](const std::uint8_t* pRow, std::size_t x)
+            {
+                return static_cast<std::uint32_t>(pRow[4 * x]) |
+                       static_cast<std::uint32_t>(pRow[4 * x + 1]) << 8 |
+                       static_cast<std::uint32_t>(pRow[4 * x + 2]) << 16 |
+                       static_cast<std::uint32_t>(pRow[4 * x + 3]) << 24;
+            });
+        break;
     }
 }
 } // namespace

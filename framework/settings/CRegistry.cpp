@@ -330,7 +330,7 @@ bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) co
         return true;
     }
     struct stat st;
-    if (::stat(FolderOf(strFilePath).c_str(), &st) != 0)
+    if (!bStat && ::stat(FolderOf(strFilePath).c_str(), &st) != 0)
     {
         // No folder yet: nothing has been stored.
         if (errno != ENOENT)
@@ -425,12 +425,20 @@ bool CRegistry::OpenKey(const std::string& strKey) const
 bool CRegistry::CreateKey(const std::string& strKey)
 {
     std::optional<std::vector<std::string>> path = TreePath(strKey);
-    return path && Change(
-                       [&](CRegistryTree& tree)
-                       {
-                           tree.Create(*path);
-                           return true;
-                       });
+    if (!path)
+        return false;
+    // A key that the unchanged file holds needs neither the lock nor a read.
+    const std::string strFilePath = GetFilePath();
+    struct stat st;
+    if (m_pSnapshot != nullptr && !strFilePath.empty() && ::stat(strFilePath.c_str(), &st) == 0 &&
+        IsSnapshotOf(strFilePath, st) && m_pSnapshot->tree.Find(*path) != nullptr)
+        return true;
+    return Change(
+        [&](CRegistryTree& tree)
+        {
+            tree.Create(*path);
+            return true;
+        });
 }
 
 std::optional<CRegistry::Value> CRegistry::QueryValue(const std::string& strKey,

@@ -97,7 +97,15 @@ int CQtUserInterface::MessageBox(const std::string& strText, const std::string& 
             box.setEscapeButton(choice.eButton);
     }
 
+    // The busy cursor belongs to the work that fails or asks here; the box
+    // itself waits for the user and shows the ordinary arrow. The wait
+    // cursor comes back when the box goes.
+    const bool bWaiting = m_nWaitCursorCount > 0;
+    if (bWaiting)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
+    if (bWaiting)
+        QApplication::restoreOverrideCursor();
     QAbstractButton* pClicked = box.clickedButton();
     for (const Choice& choice : choices)
     {

@@ -2,6 +2,9 @@
 # Open the About box from the Help menu of the installed program: it shows
 # centred over the main window, the view takes no clicks while it is open,
 # and each of Esc, Enter and Alt+F4 closes it, after which clicks draw again.
+# Then the tool bar's About button opens the same box, whose title bar offers
+# only a close box; while it is open neither the tool bar's New button nor
+# Ctrl+N clears the view, and Space on its focused "확인" button closes it.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start_x
@@ -45,6 +48,52 @@ for close_key in Escape Return alt+F4; do
         e2e_fail "the click made while the box was open drew a point later"
     n=$((n + 1))
 done
+
+# The points drawn above: one per round, each 20 pixels above its lost click.
+circles_drawn() {
+    local i
+    for ((i = 0; i < n; i++)); do
+        e2e_expect_circle "$shot" $((wx + 40 + 30 * i)) $((wy + wh - 80))
+    done
+}
+e2e_capture "$shot"
+circles_drawn
+
+mapfile -t buttons < <(e2e_toolbar_buttons "$win" "$shot")
+[ ${#buttons[@]} = 8 ] || e2e_fail "the tool bar shows ${#buttons[@]} buttons, not 8: ${buttons[*]}"
+e2e_click ${buttons[7]}
+box=$(e2e_wait_window "Dolmi 정보")
+read -r bx by < <(e2e_window_origin "$box")
+read -r bw bh < <(xdotool getwindowgeometry --shell "$box" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
+dx=$(((bx + bw / 2) - (wx + ww / 2)))
+dy=$(((by + bh / 2) - (wy + wh / 2)))
+[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+    e2e_fail "the box from the tool bar is not centred over the window"
+
+# What the box asks of the window manager: moving and closing, a title and
+# a window menu, but neither minimising nor maximising; and a fixed size.
+read -r _ functions decorations _ < <(xprop -id "$box" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+((functions & 0x20)) || e2e_fail "the box cannot be closed from its title bar"
+((functions & 0x18)) && e2e_fail "the box can be minimised or maximised"
+((decorations & 0x08)) || e2e_fail "the box has no title bar"
+((decorations & 0x60)) && e2e_fail "the box shows a minimise or maximise box"
+hints=$(xprop -id "$box" WM_NORMAL_HINTS)
+[[ $hints == *"minimum size: $bw by $bh"* && $hints == *"maximum size: $bw by $bh"* ]] ||
+    e2e_fail "the box can be resized: $hints"
+
+# The main window's bar and keys are dead while the box is open: New would
+# erase the view.
+e2e_click ${buttons[0]}
+xdotool key --delay 100 ctrl+n
+e2e_keys "$box" space
+e2e_wait_for "the box to close with Space" box_gone
+e2e_wait_window "Untitled - Dolmi" >/dev/null
+e2e_capture "$shot"
+circles_drawn
+
+# And New works again once the box has gone.
+e2e_keys "$win" ctrl+n
+e2e_wait_pixel "$shot" $((wx + 40 - 5)) $((wy + wh - 80)) ffffff
 
 e2e_keys "$win" alt+f x
 e2e_wait_exit

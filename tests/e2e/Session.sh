@@ -40,8 +40,7 @@ e2e_keys "$win" ctrl+s
 e2e_choose_file "Save As" points
 win=$(e2e_wait_window "points - Dolmi")
 e2e_expect_points "$files/points" "${points[@]}"
-leftovers=$(ls -A "$files" | grep -v '^points$' || true)
-[ -z "$leftovers" ] || e2e_fail "the save left files behind: $leftovers"
+[ "$(ls -A "$files")" = points ] || e2e_fail "the save left files behind: $(ls -A "$files")"
 
 # One more point; Save now writes to the document's file without asking.
 points+=(700 80)
@@ -83,7 +82,7 @@ expect_circles
 if [ "${DOLMI_UPDATE_SCREENSHOT:-0}" = 1 ]; then
     # The pointer rests away from the window, so no tool tip or prompt shows.
     xdotool mousemove --sync $((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))
-    import -window "$win" "$(cd "$(dirname "$0")/../.." && pwd)/docs/screenshot.png"
+    import -window "$win" "$E2E_SOURCE_DIR/docs/screenshot.png"
 fi
 
 e2e_keys "$win" alt+f x

@@ -1,9 +1,10 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end tests: a private X server, the installed
 # program, its windows, clicks, keys and screen captures. Source this file;
 # every helper fails the test (exit 1) with a message when it cannot do its job.
 #
 #   e2e_start_x              starts Xvfb on a display it picks itself, sets DISPLAY
-#   e2e_start_dolmi ARGS...  runs the program with a fresh XDG_CONFIG_HOME
+#   e2e_start_dolmi ARGS...  runs the program with the test's own XDG_CONFIG_HOME
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
 #   e2e_keys WIN KEY...      focuses the window and types keys (xdotool names)
@@ -38,17 +39,22 @@
 set -euo pipefail
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
+E2E_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_SCREEN_WIDTH=1024
 E2E_SCREEN_HEIGHT=768
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/dolmi-e2e.XXXXXX")
 E2E_XVFB_PID=
 E2E_DOLMI_PID=
+# The program's settings live here for the whole test, across its runs; a
+# test may put a settings file here before the first start.
+export XDG_CONFIG_HOME="$E2E_WORK/config"
 
 e2e_fail() {
     echo "FAIL: $*" >&2
     if [ -n "$E2E_XVFB_PID" ] && [ -n "${DISPLAY:-}" ]; then
         # The screen as it was, for whoever reads the log.
-        local keep="${TMPDIR:-/tmp}/dolmi-e2e-failure-$(basename "$0" .sh).png"
+        local keep
+        keep="${TMPDIR:-/tmp}/dolmi-e2e-failure-$(basename "$0" .sh).png"
         import -window root "$keep" 2>/dev/null && echo "screen at the failure: $keep" >&2
     fi
     if [ -s "$E2E_WORK/dolmi.log" ]; then
@@ -112,7 +118,6 @@ e2e_wait_for_quiet() {
 
 e2e_start_dolmi() {
     [ -x "${DOLMI:-}" ] || e2e_fail "DOLMI does not name the installed program"
-    export XDG_CONFIG_HOME="$E2E_WORK/config"
     mkdir -p "$XDG_CONFIG_HOME"
     unset QT_QPA_PLATFORM
     "$DOLMI" "$@" >"$E2E_WORK/dolmi.log" 2>&1 &
@@ -250,8 +255,9 @@ e2e_view_origin() {
 # separated from the next by more than 4 columns, is one button's image. The
 # separators and the gripper are light grey lines and do not count.
 e2e_toolbar_buttons() {
-    local win=$1 file=$2 vx vy wx wy ww wh
-    read -r vx vy < <(e2e_view_origin "$win" "$file")
+    local win=$1 file=$2 origin vy wx wy ww wh
+    origin=$(e2e_view_origin "$win" "$file")
+    read -r _ vy <<<"$origin"
     read -r wx wy < <(e2e_window_origin "$win")
     read -r ww wh < <(e2e_window_size "$win")
     local band_top=$((vy - 24)) band_height=18
@@ -282,12 +288,16 @@ e2e_choose_file() {
     e2e_wait_gone "$title"
 }
 
-# The program's visible pop-up menu, if one is open (a window of the menu
-# type; Qt gives it no WM_NAME to search for).
+# The program's visible pop-up menu, if one is open: a window that Qt maps
+# past the window manager (override-redirect). Qt gives it no WM_NAME to
+# search for, and its window type is not kept once it has been shown. Tool
+# tips are such windows too: the tests keep the pointer off the tool bar
+# while they use menus.
 e2e_menu_popup() {
-    local id
+    local id state
     for id in $(xdotool search --onlyvisible --class '^dolmi$' 2>/dev/null); do
-        if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU; then
+        state=$(xwininfo -id "$id" 2>/dev/null || true)
+        if [[ $state == *"Override Redirect State: yes"* ]]; then
             echo "$id"
             return 0
         fi
@@ -328,7 +338,7 @@ e2e_point_bytes() {
     for v in "$@"; do
         bytes+=$(e2e_le32 "$v")
     done
-    printf "$bytes"
+    printf '%b' "$bytes"
 }
 
 e2e_write_points() {

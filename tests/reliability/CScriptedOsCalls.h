@@ -21,12 +21,12 @@ public:
     struct Record
     {
         Call eCall;
-        int nNth;           // of its kind, from 1
+        int nNth;            // of its kind, from 1
         std::string strPath; // the named file, or the file the descriptor is open on
-        int nFlags = 0;     // open flags
-        mode_t nMode = 0;   // open or chmod mode
+        int nFlags = 0;      // open flags
+        mode_t nMode = 0;    // open or chmod mode
         int nResult = 0;
-        int nErrno = 0;     // when it failed
+        int nErrno = 0; // when it failed
         bool bInjected = false;
     };
 
@@ -223,24 +223,42 @@ inline const char* AfxCallName(COsCalls::Call eCall)
     using Call = COsCalls::Call;
     switch (eCall)
     {
-    case Call::Open: return "open";
-    case Call::Read: return "read";
-    case Call::Write: return "write";
-    case Call::Fsync: return "fsync";
-    case Call::Close: return "close";
-    case Call::Ftruncate: return "ftruncate";
-    case Call::Fstat: return "fstat";
-    case Call::Stat: return "stat";
-    case Call::Lstat: return "lstat";
-    case Call::Statvfs: return "statvfs";
-    case Call::Fchmod: return "fchmod";
-    case Call::Fchown: return "fchown";
-    case Call::Rename: return "rename";
-    case Call::Unlink: return "unlink";
-    case Call::Flock: return "flock";
-    case Call::Realpath: return "realpath";
-    case Call::Access: return "access";
-    case Call::Getcwd: return "getcwd";
+    case Call::Open:
+        return "open";
+    case Call::Read:
+        return "read";
+    case Call::Write:
+        return "write";
+    case Call::Fsync:
+        return "fsync";
+    case Call::Close:
+        return "close";
+    case Call::Ftruncate:
+        return "ftruncate";
+    case Call::Fstat:
+        return "fstat";
+    case Call::Stat:
+        return "stat";
+    case Call::Lstat:
+        return "lstat";
+    case Call::Statvfs:
+        return "statvfs";
+    case Call::Fchmod:
+        return "fchmod";
+    case Call::Fchown:
+        return "fchown";
+    case Call::Rename:
+        return "rename";
+    case Call::Unlink:
+        return "unlink";
+    case Call::Flock:
+        return "flock";
+    case Call::Realpath:
+        return "realpath";
+    case Call::Access:
+        return "access";
+    case Call::Getcwd:
+        return "getcwd";
     }
     return "?";
 }

@@ -148,7 +148,8 @@ TEST_F(DurabilityTest, SaveThroughALinkReplacesTheFileItLeadsTo)
     } cases[] = {
         {"one relative link", {{"link", "real/points"}}, true},
         {"absolute link", {{"link", strFile}}, true},
-        {"chain of links", {{"link", "link2"}, {"link2", "real/link3"}, {"real/link3", "points"}},
+        {"chain of links",
+         {{"link", "link2"}, {"link2", "real/link3"}, {"real/link3", "points"}},
          true},
         {"dangling link", {{"link", "real/points"}}, false},
     };
@@ -174,6 +175,32 @@ TEST_F(DurabilityTest, SaveThroughALinkReplacesTheFileItLeadsTo)
         for (const auto& [strLink, strTo] : c.links)
             fs::remove(m_dir / strLink);
         fs::remove(strFile);
+    }
+}
+
+// When the system cannot tell whether the target exists (a status query
+// fails with anything but "no such file"), the save must not take it for a
+// new file and write over it directly: a failure of that write would lose
+// the old bytes.
+TEST_F(DurabilityTest, FailedQueryOfTheTargetNeverLeadsToWritingOverIt)
+{
+    for (const int nErrno : {EIO, ENOMEM, EOVERFLOW, EACCES})
+    {
+        SCOPED_TRACE(nErrno);
+        const Bytes old = AfxPointFileBytes(kOldPoints);
+        CTempDir::WriteBytes(m_strPath, old);
+        std::unique_ptr<CDolmiDoc> pDoc = AfxNewPointDoc(kNewPoints);
+        m_ui.m_boxes.clear();
+        {
+            CScriptedOsCalls os;
+            for (int n = 1; n <= 10; ++n)
+                os.FailOn(Call::Stat, n, nErrno);
+            os.FailOn(Call::Write, 1, ENOSPC);
+            EXPECT_FALSE(pDoc->DoSave(m_strPath));
+        }
+        EXPECT_EQ(m_ui.m_boxes.size(), 1u);
+        EXPECT_EQ(CTempDir::ReadBytes(m_strPath), old) << "the old file was lost";
+        EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"points"});
     }
 }
 
@@ -243,8 +270,7 @@ TEST_F(DurabilityTest, FileThatTheUserMayNotWriteIsKeptEvenWithItsWriteBitsSet)
             // Saved under its name all the same: access denied.
             if (pDoc->DoSave(m_strPath))
                 return "the save succeeded";
-            const std::string strDenied =
-                AfxFileMessage(CFileException::accessDenied, m_strPath);
+            const std::string strDenied = AfxFileMessage(CFileException::accessDenied, m_strPath);
             if (m_ui.m_boxes.size() != 1 || m_ui.m_boxes[0].strText != strDenied)
                 return "wrong message: " +
                        (m_ui.m_boxes.empty() ? std::string("none") : m_ui.m_boxes[0].strText);

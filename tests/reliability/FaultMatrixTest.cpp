@@ -49,16 +49,23 @@ enum class Command
     Save,       // Save of a titled document whose file exists
     SaveAsOver, // Save As onto an existing file
     SaveAsNew,  // Save As under a new name
+    SaveLink,   // Save of a document opened through a symbolic link to its file
 };
 
 const char* CommandName(Command eCommand)
 {
     switch (eCommand)
     {
-    case Command::Open: return "Open";
-    case Command::Save: return "Save";
-    case Command::SaveAsOver: return "SaveAsOver";
-    case Command::SaveAsNew: return "SaveAsNew";
+    case Command::Open:
+        return "Open";
+    case Command::Save:
+        return "Save";
+    case Command::SaveAsOver:
+        return "SaveAsOver";
+    case Command::SaveAsNew:
+        return "SaveAsNew";
+    case Command::SaveLink:
+        return "SaveLink";
     }
     return "?";
 }
@@ -106,9 +113,12 @@ const char* OutcomeName(Outcome eOutcome)
 {
     switch (eOutcome)
     {
-    case Outcome::Success: return "success";
-    case Outcome::Failure: return "failure";
-    case Outcome::SaveAsAsk: return "Save As asked";
+    case Outcome::Success:
+        return "success";
+    case Outcome::Failure:
+        return "failure";
+    case Outcome::SaveAsAsk:
+        return "Save As asked";
     }
     return "?";
 }
@@ -183,9 +193,19 @@ protected:
         CTempDir::WriteBytes(m_strOther, AfxPointFileBytes(kOtherPoints));
         if (eCommand != Command::SaveAsNew)
             CTempDir::WriteBytes(m_strPath, AfxPointFileBytes(kOldPoints));
+        m_strName = m_strPath;
+        if (eCommand == Command::SaveLink)
+        {
+            m_strName = m_dir / "link";
+            std::filesystem::create_symlink("points", m_strName);
+        }
         m_pApp->OnFileNew();
         ASSERT_NE(m_pApp->OpenDocumentFile(eCommand == Command::Save ? m_strPath : m_strOther),
                   nullptr);
+        // Open resolves a link; an earlier Save As under the link's name
+        // leaves the document named by the link.
+        if (eCommand == Command::SaveLink)
+            Document()->SetPathName(m_strName);
         if (eCommand != Command::Open)
             SetPoints(*Document(), kNewPoints);
         m_ui.m_boxes.clear();
@@ -203,6 +223,7 @@ protected:
             m_pApp->OpenDocumentFile(m_strPath);
             break;
         case Command::Save:
+        case Command::SaveLink:
             Document()->OnFileSave();
             break;
         case Command::SaveAsOver:
@@ -218,8 +239,15 @@ protected:
         Prepare(eCommand);
         CScriptedOsCalls os;
         Run(eCommand);
-        EXPECT_TRUE(m_ui.m_boxes.empty()) << CommandName(eCommand) << ": "
-                                          << m_ui.m_boxes.front().strText;
+        EXPECT_TRUE(m_ui.m_boxes.empty())
+            << CommandName(eCommand) << ": " << m_ui.m_boxes.front().strText;
+        if (eCommand == Command::Open)
+        {
+            // A load changes nothing on the disk and waits for no flush.
+            for (const Call eCall :
+                 {Call::Write, Call::Fsync, Call::Ftruncate, Call::Rename, Call::Unlink})
+                EXPECT_EQ(os.CallCount(eCall), 0) << AfxCallName(eCall);
+        }
         return os.Log();
     }
 
@@ -288,7 +316,8 @@ protected:
 
     CTempDir m_dir;
     CTempDir m_settings;
-    std::string m_strPath = m_dir / "points";
+    std::string m_strPath = m_dir / "points"; // the file that holds the bytes
+    std::string m_strName;                    // the name that the command uses
     std::string m_strOther = m_dir / "other";
     CFakeUserInterface m_ui;
     std::unique_ptr<CDolmiApp> m_pApp;
@@ -299,7 +328,7 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
     int nCases = 0;
     std::map<std::string, int> outcomes;
     for (const Command eCommand :
-         {Command::Open, Command::Save, Command::SaveAsOver, Command::SaveAsNew})
+         {Command::Open, Command::Save, Command::SaveAsOver, Command::SaveAsNew, Command::SaveLink})
     {
         const std::vector<Record> log = RecordCalls(eCommand);
         ASSERT_FALSE(log.empty());
@@ -339,13 +368,19 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                 Outcome eOutcome = Outcome::Success;
                 if (!m_ui.m_boxes.empty())
                     eOutcome = Outcome::Failure;
-                else if (eCommand == Command::Save && !m_ui.m_requests.empty())
+                else if ((eCommand == Command::Save || eCommand == Command::SaveLink) &&
+                         !m_ui.m_requests.empty())
                     eOutcome = Outcome::SaveAsAsk;
                 if (eCommand == Command::SaveAsOver || eCommand == Command::SaveAsNew)
                 {
                     EXPECT_EQ(m_ui.m_requests.size(), 1u);
                 }
                 ++outcomes[OutcomeName(eOutcome)];
+                if (std::getenv("DOLMI_MATRIX_LIST") != nullptr)
+                    std::cout << strCase << ": " << OutcomeName(eOutcome)
+                              << (m_ui.m_boxes.empty() ? ""
+                                                       : " \"" + m_ui.m_boxes[0].strText + "\"")
+                              << "\n";
                 if (expected.eOutcome)
                 {
                     EXPECT_EQ(OutcomeName(eOutcome), std::string(OutcomeName(*expected.eOutcome)));
@@ -353,9 +388,9 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                 EXPECT_LE(m_ui.m_boxes.size(), 1u);
                 if (eOutcome == Outcome::SaveAsAsk)
                 {
-                    EXPECT_EQ(eCommand, Command::Save);
+                    EXPECT_TRUE(eCommand == Command::Save || eCommand == Command::SaveLink);
                     EXPECT_EQ(m_ui.m_requests.size(), 1u);
-                    EXPECT_EQ(m_ui.m_requests.front().strFileName, m_strPath);
+                    EXPECT_EQ(m_ui.m_requests.front().strFileName, m_strName);
                 }
                 if (eOutcome == Outcome::Failure)
                 {
@@ -364,16 +399,20 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                     EXPECT_EQ(m_ui.m_boxes.front().nType, MB_OK | MB_ICONEXCLAMATION);
                     if (expected.nCause >= 0)
                     {
-                        EXPECT_EQ(strText, AfxFileMessage(expected.nCause, m_strPath));
+                        EXPECT_EQ(strText, AfxFileMessage(expected.nCause, m_strName));
                     }
                     else
                     {
-                        // A query that failed: its own error, or, for the
-                        // check whether the file may be written, access denied.
+                        // A query that failed: its own error; for the check
+                        // whether the file may be written, access denied; for
+                        // a link that could not be followed, the refusal of
+                        // the open that never follows one (an invalid path).
                         EXPECT_TRUE(
                             strText == AfxFileMessage(CFileException::OsErrorToException(nErrno),
-                                                      m_strPath) ||
-                            strText == AfxFileMessage(CFileException::accessDenied, m_strPath))
+                                                      m_strName) ||
+                            strText == AfxFileMessage(CFileException::accessDenied, m_strName) ||
+                            ((call.eCall == Call::Lstat || call.eCall == Call::Realpath) &&
+                             strText == AfxFileMessage(CFileException::badPath, m_strName)))
                             << strText;
                     }
                 }
@@ -411,15 +450,21 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                 }
 
                 EXPECT_EQ(AfxDocPoints(doc), kNewPoints); // a save never changes them
+                if (eCommand == Command::SaveLink)
+                {
+                    EXPECT_TRUE(std::filesystem::is_symlink(m_strName)) << "the link was replaced";
+                }
                 if (eOutcome == Outcome::Success)
                 {
-                    EXPECT_EQ(doc.GetTitle(), "points");
-                    EXPECT_EQ(doc.GetPathName(), m_strPath);
+                    EXPECT_EQ(doc.GetPathName(), m_strName);
+                    EXPECT_EQ(doc.GetTitle(), m_strName.substr(m_strName.rfind('/') + 1));
                     EXPECT_EQ(after, AfxPointFileBytes(kNewPoints));
-                    EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strPath);
+                    EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strName);
                     continue;
                 }
-                const std::string strOldName = eCommand == Command::Save ? m_strPath : m_strOther;
+                const std::string strOldName =
+                    eCommand == Command::Save || eCommand == Command::SaveLink ? m_strName
+                                                                               : m_strOther;
                 EXPECT_EQ(doc.GetPathName(), strOldName);
                 EXPECT_EQ(doc.GetTitle(), strOldName.substr(strOldName.rfind('/') + 1));
                 if (eCommand == Command::SaveAsNew)
@@ -435,12 +480,12 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
 
                 // A failed write, flush or close of the copy never goes on to
                 // the rename.
-                const auto itFailed =
-                    std::find_if(faultyLog.begin(), faultyLog.end(),
-                                 [](const Record& x) { return x.bInjected; });
+                const auto itFailed = std::find_if(faultyLog.begin(), faultyLog.end(),
+                                                   [](const Record& x) { return x.bInjected; });
                 if (itFailed != faultyLog.end() && IsCopy(itFailed->strPath))
                 {
-                    EXPECT_TRUE(std::none_of(itFailed, faultyLog.end(), [](const Record& x)
+                    EXPECT_TRUE(std::none_of(itFailed, faultyLog.end(),
+                                             [](const Record& x)
                                              { return x.eCall == Call::Rename; }))
                         << "renamed after a failed " << AfxCallName(itFailed->eCall);
                 }

@@ -1,6 +1,5 @@
 // A real full disk: a small memory file system, saved into until it is full.
 // Needs root to mount it; skipped otherwise.
-#include "framework/app/CWinApp.h"
 #include "framework/file/CFileException.h"
 #include "framework/settings/CRegistry.h"
 #include "tests/framework/doc/CFakeUserInterface.h"

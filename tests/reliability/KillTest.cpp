@@ -48,8 +48,8 @@ protected:
             {
                 CScriptedOsCalls os;
                 os.KillAt(nOrdinal, ePoint);
-                bSaved = GetParam().bFromDialog ? pDoc->DoSave(std::nullopt)
-                                                : pDoc->DoSave(m_strPath);
+                bSaved =
+                    GetParam().bFromDialog ? pDoc->DoSave(std::nullopt) : pDoc->DoSave(m_strPath);
             }
             ::_exit(bSaved ? 0 : 1);
         }
@@ -76,8 +76,9 @@ TEST_P(KillTest, LeavesTheOldOrTheNewFile)
         int nOrdinal = 1;
         for (; nOrdinal <= kMaxCalls; ++nOrdinal)
         {
-            SCOPED_TRACE(testing::Message() << "killed " << (ePoint == KillPoint::BeforeCall ? "before" : "after")
-                                            << " call " << nOrdinal);
+            SCOPED_TRACE(testing::Message()
+                         << "killed " << (ePoint == KillPoint::BeforeCall ? "before" : "after")
+                         << " call " << nOrdinal);
             std::filesystem::remove(m_strPath);
             if (c.bTargetExists)
                 CTempDir::WriteBytes(m_strPath, oldBytes);

@@ -25,10 +25,9 @@
 
 namespace
 {
-constexpr int kRounds = 80;
+constexpr int kRounds = 250;
 constexpr auto kTimeLimit = std::chrono::seconds(12);
-const std::string kListKey =
-    "HKEY_CURRENT_USER\\software\\Test\\Dolmi\\Recent File List";
+const std::string kListKey = "HKEY_CURRENT_USER\\software\\Test\\Dolmi\\Recent File List";
 
 // The version that copy nCopy saves in round nRound, and its size.
 int Version(int nCopy, int nRound)
@@ -58,9 +57,9 @@ bool IsWholeVersion(const Bytes& bytes)
         return false;
     const auto word = [&](std::size_t n)
     {
-        return static_cast<std::int32_t>(std::uint32_t(bytes[n]) | std::uint32_t(bytes[n + 1]) << 8 |
-                                         std::uint32_t(bytes[n + 2]) << 16 |
-                                         std::uint32_t(bytes[n + 3]) << 24);
+        return static_cast<std::int32_t>(
+            std::uint32_t(bytes[n]) | std::uint32_t(bytes[n + 1]) << 8 |
+            std::uint32_t(bytes[n + 2]) << 16 | std::uint32_t(bytes[n + 3]) << 24);
     };
     const int nCount = word(0);
     const int nVersion = word(4) / 1000;
@@ -120,9 +119,14 @@ std::string Join(const std::vector<std::string>& files)
 // How a copy's exit writes its settings.
 enum class ExitWrite
 {
-    AsTheProgramDoes,  // CWinApp::SaveStdProfileSettings alone
-    InOneStoreBatch,   // the same under one CRegistry::CBatch
+    AsTheProgramDoes, // CWinApp::SaveStdProfileSettings alone
+    InOneStoreBatch,  // the same under one CRegistry::CBatch
 };
+
+void PrintTo(ExitWrite eWrite, std::ostream* os)
+{
+    *os << (eWrite == ExitWrite::AsTheProgramDoes ? "as the program does" : "in one batch");
+}
 
 class TwoCopiesTest : public ::testing::TestWithParam<ExitWrite>
 {
@@ -294,16 +298,17 @@ TEST_P(TwoCopiesTest, PointFileAndSettingsStayWhole)
     ASSERT_TRUE(files);
     EXPECT_TRUE(IsOneCopysList(*files)) << Join(*files);
 }
-// The exit as the program does it fails today: CRecentFileList::WriteList
-// deletes the list and writes its entries in five separate changes of the
-// store, so two copies that exit together can interleave them. The second
-// case shows that holding the store's lock across WriteList is the cure.
+// The program's exit holds the store's lock across the whole write of its
+// list (CWinApp::SaveStdProfileSettings); without it the five changes of
+// CRecentFileList::WriteList interleave with another copy's and the list
+// ends up mixed. The second case runs the exit inside an outer batch of its
+// own, as a caller may: batches nest.
 INSTANTIATE_TEST_SUITE_P(Exit, TwoCopiesTest,
                          ::testing::Values(ExitWrite::AsTheProgramDoes, ExitWrite::InOneStoreBatch),
                          [](const auto& info)
                          {
                              return std::string(info.param == ExitWrite::AsTheProgramDoes
-                                                    ? "ProgramExit_AwaitsBatchInWriteList"
-                                                    : "ExitInOneStoreBatch");
+                                                    ? "ProgramExit"
+                                                    : "ProgramExitInsideAnOuterBatch");
                          });
 } // namespace

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <unistd.h>
 
@@ -48,7 +50,16 @@ struct SeenBox
     QString strTitle;
     QString strText;
     QMessageBox::Icon eIcon = QMessageBox::NoIcon;
+    // The cursor that the application imposes while the box is up, if any.
+    std::optional<Qt::CursorShape> eOverrideCursor;
 };
+
+std::optional<Qt::CursorShape> OverrideCursor()
+{
+    if (const QCursor* pCursor = QApplication::overrideCursor())
+        return pCursor->shape();
+    return std::nullopt;
+}
 
 // The program as it runs: its application object started as the entry point
 // starts it, with the Qt user interface, offscreen, in a folder of its own
@@ -169,6 +180,12 @@ protected:
         };
     }
 
+    std::string StoreText() const
+    {
+        const Bytes bytes = CTempDir::ReadBytes(m_settings / "dolmi/registry.reg");
+        return std::string(bytes.begin(), bytes.end());
+    }
+
     CModalDriver::Step Cancel()
     {
         return [](QWidget* pWidget)
@@ -188,7 +205,7 @@ protected:
         {
             auto* pBox = qobject_cast<QMessageBox*>(pWidget);
             ASSERT_NE(pBox, nullptr) << "no message box";
-            seen = SeenBox{pBox->windowTitle(), pBox->text(), pBox->icon()};
+            seen = SeenBox{pBox->windowTitle(), pBox->text(), pBox->icon(), OverrideCursor()};
             QAbstractButton* pButton = eButton != QMessageBox::NoButton
                                            ? pBox->button(eButton)
                                            : static_cast<QAbstractButton*>(pBox->defaultButton());
@@ -283,6 +300,10 @@ TEST_F(CommandsTest, OpenOfAThreeByteFileReportsTheFormatAndResets)
     EXPECT_EQ(box->strTitle, "Dolmi");
     EXPECT_EQ(box->strText, "Unexpected file format.");
     EXPECT_EQ(box->eIcon, QMessageBox::Warning);
+    // The load is over while the user reads the box: no busy cursor over it,
+    // and none left afterwards.
+    EXPECT_NE(box->eOverrideCursor, Qt::WaitCursor);
+    EXPECT_EQ(OverrideCursor(), std::nullopt);
     EXPECT_EQ(Document()->GetTitle(), "Untitled");
     EXPECT_EQ(Document()->GetPathName(), "");
     EXPECT_EQ(Document()->m_nCount, 0);
@@ -431,5 +452,189 @@ TEST_F(CommandsTest, ExitClosesEverythingWithoutAQuestion)
     EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
     EXPECT_EQ(Document(), nullptr);
     EXPECT_EQ(m_pApp->GetOpenDocumentCount(), 0);
+}
+// Counts the windows that are shown while it exists.
+class CShownWindows : public QObject
+{
+public:
+    CShownWindows() { QApplication::instance()->installEventFilter(this); }
+    ~CShownWindows() override { QApplication::instance()->removeEventFilter(this); }
+    int Count() const { return m_nShown; }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && pObject->isWidgetType() &&
+            static_cast<QWidget*>(pObject)->isWindow())
+            ++m_nShown;
+        return false;
+    }
+
+private:
+    int m_nShown = 0;
+};
+
+// The command lines that end the program at start-up: nothing is shown but
+// the unregistration message, and what is written back at exit.
+TEST_F(CommandsTest, CommandLinesThatEndStartUp)
+{
+    const std::string strKeyText = "로컬 응용 프로그램 마법사에서 생성된 응용 프로그램";
+    const std::string strStored = "[HKEY_CURRENT_USER\\software\\" + strKeyText +
+                                  "\\Dolmi\\Recent File List]\n\"File1\"=\"/stored/one\"\n"
+                                  "\"Other\"=\"gone once the list is written\"\n";
+    const std::string strPath = m_dir / "points";
+    CTempDir::WriteBytes(strPath, g_twoPoints);
+    const struct
+    {
+        std::vector<std::string> args;
+        bool bUnregisterBox;
+        const char* pszFile1After; // the first stored entry after exit; null: no list key
+        const char* pszFile2After;
+    } cases[] = {
+        // Printed into a hidden window: nothing is printed, the file joins the list.
+        {{"-p", "points"}, false, "", "/stored/one"},
+        {{"-pt", "points", "printer", "driver", "port"}, false, "", "/stored/one"},
+        {{"-Register"}, false, "/stored/one", nullptr},
+        {{"-regserver"}, false, "/stored/one", nullptr},
+        {{"-UnRegister"}, true, nullptr, nullptr},
+        {{"-unregserver", "-Embedding"}, false, nullptr, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string strCase = c.args.front();
+        std::filesystem::create_directories(m_settings / "dolmi");
+        std::ofstream(m_settings / "dolmi/registry.reg") << strStored;
+
+        std::optional<SeenBox> box;
+        CModalDriver driver;
+        if (c.bUnregisterBox)
+            driver.Then(ReadBox(box));
+        {
+            CShownWindows shown;
+            EXPECT_FALSE(Start(c.args)) << strCase;
+            EXPECT_EQ(shown.Count(), c.bUnregisterBox ? 1 : 0) << strCase;
+        }
+        EXPECT_TRUE(driver.Done()) << strCase;
+        EXPECT_EQ(m_pApp->m_pMainWnd, nullptr) << strCase;
+        if (c.bUnregisterBox)
+        {
+            ASSERT_TRUE(box) << strCase;
+            EXPECT_EQ(box->strText.toStdString(), "System registry entries have been removed and "
+                                                  "the INI file (if any) was deleted.");
+            EXPECT_EQ(box->strTitle, "Dolmi");
+        }
+        m_pApp->ExitInstance();
+        const std::string strStore = StoreText();
+        if (c.pszFile1After == nullptr)
+        {
+            EXPECT_EQ(strStore.find(strKeyText), std::string::npos) << strCase << "\n" << strStore;
+        }
+        else
+        {
+            const std::string strFile1 = *c.pszFile1After ? c.pszFile1After : strPath;
+            EXPECT_NE(strStore.find("\"File1\"=\"" + strFile1 + "\""), std::string::npos)
+                << strCase << "\n" << strStore;
+            // Writing the list rewrites its key: a value that is no entry goes.
+            const bool bWritten = !*c.pszFile1After;
+            EXPECT_EQ(strStore.find("\"Other\"") == std::string::npos, bWritten)
+                << strCase << "\n" << strStore;
+            const bool bFile2 = strStore.find("\"File2\"") != std::string::npos;
+            EXPECT_EQ(bFile2, c.pszFile2After != nullptr) << strCase << "\n" << strStore;
+            if (c.pszFile2After != nullptr)
+            {
+                EXPECT_NE(strStore.find("\"File2\"=\"" + std::string(c.pszFile2After) + "\""),
+                          std::string::npos)
+                    << strCase << "\n" << strStore;
+            }
+        }
+        m_pApp.reset();
+    }
+}
+
+// The print switches and "dde" match only in small letters; otherwise they
+// are ignored and the file opens as without them.
+TEST_F(CommandsTest, PrintSwitchesInCapitalsAreIgnored)
+{
+    const std::string strPath = m_dir / "points";
+    CTempDir::WriteBytes(strPath, g_twoPoints);
+    for (const char* pszSwitch : {"-P", "-PT", "-DDE"})
+    {
+        ASSERT_TRUE(Start({pszSwitch, "points"})) << pszSwitch;
+        ASSERT_NE(m_pApp->m_pMainWnd, nullptr);
+        EXPECT_TRUE(m_pApp->m_pMainWnd->IsWindowVisible()) << pszSwitch;
+        EXPECT_EQ(Document()->GetPathName(), strPath) << pszSwitch;
+        EXPECT_EQ(Document()->m_nCount, 2) << pszSwitch;
+        m_pApp->m_pMainWnd->SendMessage(WM_CLOSE);
+        m_pApp->ExitInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pApp.reset();
+    }
+}
+
+// The name that the open operation is given: quotes, the length cut, the full
+// path.
+TEST_F(CommandsTest, OpenOperationCleansTheName)
+{
+    // A file whose full path is exactly 259 characters long.
+    const std::string strFolder = m_dir / "sub";
+    std::filesystem::create_directory(strFolder);
+    const std::string strLong = strFolder + "/" + std::string(259 - strFolder.size() - 1, 'n');
+    ASSERT_EQ(strLong.size(), 259u);
+    CTempDir::WriteBytes(strLong, g_twoPoints);
+    const std::string strPath = m_dir / "points";
+    CTempDir::WriteBytes(strPath, g_twoPoints);
+
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        std::string strName;
+        std::string strOpened; // empty: nothing opened
+    } cases[] = {
+        {"\"" + strPath + "\"", strPath},
+        {"\"points\" ignored", strPath},
+        {"sub/../points", strPath},
+        {"./sub//" + strLong.substr(strFolder.size() + 1), strLong},
+        // Cut to its first 259 characters, the name is that of the long file.
+        {strLong + "-and-more", strLong},
+        {strLong.substr(0, 258), ""},
+        {"\"\"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        Command(ID_FILE_NEW);
+        std::optional<SeenBox> box;
+        CModalDriver driver;
+        if (c.strOpened.empty() && c.strName != "\"\"")
+            driver.Then(ReadBox(box));
+        CDocument* pOpened = m_pApp->OpenDocumentFile(c.strName);
+        EXPECT_TRUE(driver.Done()) << c.strName;
+        EXPECT_EQ(pOpened != nullptr, !c.strOpened.empty()) << c.strName;
+        EXPECT_EQ(Document()->GetPathName(), c.strOpened) << c.strName;
+    }
+}
+
+// A symbolic link stands for a shell shortcut: named on the command line, it
+// is read as it is; opened once the main window exists, the file it leads to
+// is opened instead.
+TEST_F(CommandsTest, LinksAreFollowedOnlyOnceTheMainWindowExists)
+{
+    const std::string strTarget = m_dir / "target";
+    const std::string strLink = m_dir / "link";
+    CTempDir::WriteBytes(strTarget, g_twoPoints);
+    std::filesystem::create_symlink("target", strLink);
+
+    ASSERT_TRUE(Start({"link"}));
+    EXPECT_EQ(Document()->GetPathName(), strLink);
+    EXPECT_EQ(Document()->GetTitle(), "link");
+    EXPECT_EQ(Document()->m_nCount, 2);
+
+    // The link's own name is open, but it names another file now.
+    Document()->m_nCount = 1;
+    EXPECT_EQ(m_pApp->OpenDocumentFile(strLink), Document());
+    EXPECT_EQ(Document()->GetPathName(), strTarget);
+    EXPECT_EQ(Document()->GetTitle(), "target");
+    EXPECT_EQ(Document()->m_nCount, 2);
+    EXPECT_EQ(RecentFile(0), strTarget);
+    EXPECT_EQ(RecentFile(1), strLink);
 }
 } // namespace

@@ -276,3 +276,30 @@ TEST_F(DockingTest, DraggingRightBorderOfSmallFrameWrapsButtons)
     EXPECT_EQ(rc1.top, rc0.top);
     EXPECT_GT(ItemRect(ToolBar(), 9).top, rc0.top);
 }
+
+TEST_F(DockingTest, DraggingGripperToLeftEdgeDocksThereVertically)
+{
+    QWidget* pToolBar = ToolBarWidget();
+    QPoint ptGripper(CToolBarStyle::cxGripperArea / 2, pToolBar->height() / 2);
+    QTest::mousePress(pToolBar, Qt::LeftButton, {}, ptGripper);
+    // Down the frame and then onto its left edge, as a hand moves.
+    QPoint ptStart = pToolBar->mapTo(MainWindow(), ptGripper);
+    QPoint ptTarget(4, MainWindow()->height() / 2);
+    for (int i = 1; i <= 10; ++i)
+    {
+        QPoint pt = ptStart + (ptTarget - ptStart) * i / 10;
+        QTest::mouseMove(pToolBar->window(),
+                         pToolBar->window()->mapFromGlobal(MainWindow()->mapToGlobal(pt)));
+    }
+    QWidget* pWindow = pToolBar->window();
+    QTest::mouseRelease(pWindow, Qt::LeftButton, {},
+                        pWindow->mapFromGlobal(MainWindow()->mapToGlobal(ptTarget)));
+    // The bar settles in the left docking area once it has slid into place,
+    // and stays there.
+    QTRY_COMPARE(ToolBar().GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+    QApplication::processEvents();
+    EXPECT_FALSE(ToolBar().IsFloating());
+    EXPECT_EQ(ToolBar().GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+    EXPECT_EQ(ToolBarWidget()->window(), MainWindow());
+    EXPECT_GT(ItemRect(ToolBar(), 1).top, ItemRect(ToolBar(), 0).top);
+}

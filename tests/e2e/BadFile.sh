@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Opening a 3-byte file through the Open dialog while a good file is shown:
+# a message box titled "Dolmi" (its text, "Unexpected file format.", is
+# checked by the widget tests) over the main window; after OK the document
+# is "Untitled", empty and without a path: Save asks for a name and writes
+# only the point clicked since. The short file stays as it was and never
+# enters the recent-file list.
+source "$(dirname "$0")/lib.sh"
+
+files="$E2E_WORK/files"
+mkdir -p "$files"
+cd "$files"
+shot="$E2E_WORK/shot.png"
+e2e_write_points good 150 120 250 220
+printf '\001\000\000' >short
+
+e2e_start_x
+e2e_start_dolmi good
+win=$(e2e_wait_window "good - Dolmi")
+origin=$(e2e_view_origin "$win" "$shot")
+read -r vx vy <<<"$origin"
+e2e_wait_pixel "$shot" $((vx + 250 + 4)) $((vy + 220)) 000000
+
+e2e_keys "$win" ctrl+o
+e2e_choose_file Open short
+box=$(e2e_wait_window Dolmi)
+[ "$box" != "$win" ] || e2e_fail "the failure was reported in the main window's title"
+e2e_keys "$box" Return
+e2e_wait_gone Dolmi
+e2e_wait_window "Untitled - Dolmi" >/dev/null
+[ "$(od -An -tx1 short | tr -d ' \n')" = 010000 ] || e2e_fail "the short file changed"
+
+# The reset does not redraw, and a click repaints without erasing, so the
+# old circles stay on the screen; the saved file shows what the document holds.
+e2e_click $((vx + 400)) $((vy + 300))
+e2e_wait_pixel "$shot" $((vx + 404)) $((vy + 300)) 000000
+e2e_expect_circle "$shot" $((vx + 400)) $((vy + 300))
+
+e2e_keys "$win" ctrl+s
+e2e_choose_file "Save As" after
+e2e_wait_window "after - Dolmi" >/dev/null
+e2e_expect_points after 400 300
+e2e_expect_points good 150 120 250 220
+
+e2e_keys "$win" alt+f x
+e2e_wait_exit
+[ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
+e2e_expect_recent "$files/after" "$files/good"
+echo "PASS"
