@@ -4,6 +4,7 @@
 #include "framework/ui/AfxWin.h"
 #include "framework/ui/CDCImpl.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -47,65 +48,94 @@ bool CDC::IsAttached() const
     return m_pImpl->m_pPainter != nullptr;
 }
 
+namespace
+{
+
+// The pixels of an ellipse of the given size with a one-pixel outline,
+// rasterised here rather than by the painter, whose aliased ellipses may
+// overshoot the rectangle by a pixel: a row holds the pixel centres inside the
+// ellipse through the rectangle's outer pixel edges. Outside pixels are
+// transparent.
+QImage RasteriseEllipse(int nWidth, int nHeight, QRgb rgbPen, QRgb rgbBrush)
+{
+    QImage image(nWidth, nHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const double cx = (nWidth - 1) / 2.0;
+    const double cy = (nHeight - 1) / 2.0;
+    const double rx = nWidth / 2.0;
+    const double ry = nHeight / 2.0;
+    std::vector<int> spanLeft(static_cast<std::size_t>(nHeight));
+    std::vector<int> spanRight(static_cast<std::size_t>(nHeight));
+    for (int i = 0; i < nHeight; ++i)
+    {
+        const double dy = (i - cy) / ry;
+        const double w = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        int nL = static_cast<int>(std::ceil(cx - w - 1e-9));
+        int nR = static_cast<int>(std::floor(cx + w + 1e-9));
+        if (nL > nR)
+            nL = nR = static_cast<int>(std::lround(cx));
+        spanLeft[static_cast<std::size_t>(i)] = std::max(nL, 0);
+        spanRight[static_cast<std::size_t>(i)] = std::min(nR, nWidth - 1);
+    }
+    auto fill = [&](int y, int nFrom, int nTo, QRgb rgb)
+    {
+        auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = nFrom; x <= nTo; ++x)
+            pLine[x] = rgb;
+    };
+    for (int i = 0; i < nHeight; ++i)
+    {
+        const int nL = spanLeft[static_cast<std::size_t>(i)];
+        const int nR = spanRight[static_cast<std::size_t>(i)];
+        if (i == 0 || i == nHeight - 1)
+        {
+            fill(i, nL, nR, rgbPen);
+            continue;
+        }
+        // The outline closes the gaps to the wider or narrower rows next to it.
+        const int nInnerL = std::min(spanLeft[static_cast<std::size_t>(i - 1)],
+                                     spanLeft[static_cast<std::size_t>(i + 1)]);
+        const int nInnerR = std::max(spanRight[static_cast<std::size_t>(i - 1)],
+                                     spanRight[static_cast<std::size_t>(i + 1)]);
+        const int nEdgeL = std::max(nL, nInnerL - 1);
+        const int nEdgeR = std::min(nR, nInnerR + 1);
+        if (nEdgeL + 1 >= nEdgeR)
+        {
+            fill(i, nL, nR, rgbPen);
+            continue;
+        }
+        fill(i, nL, nEdgeL, rgbPen);
+        fill(i, nEdgeR, nR, rgbPen);
+        fill(i, nEdgeL + 1, nEdgeR - 1, rgbBrush);
+    }
+    return image;
+}
+
+} // namespace
+
 bool CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
     QPainter* pPainter = m_pImpl->m_pPainter;
     if (pPainter == nullptr)
         return false;
-    int nLeft = std::min(x1, x2);
-    int nTop = std::min(y1, y2);
-    int nWidth = std::abs(x2 - x1);
-    int nHeight = std::abs(y2 - y1);
+    const int nLeft = std::min(x1, x2);
+    const int nTop = std::min(y1, y2);
+    const int nWidth = std::abs(x2 - x1);
+    const int nHeight = std::abs(y2 - y1);
     if (nWidth < 1 || nHeight < 1)
         return true;
-    // Rasterised here rather than by the painter, whose aliased ellipses may
-    // overshoot the rectangle by a pixel: a row holds the pixel centres inside
-    // the ellipse through the rectangle's outer pixel edges.
-    double cx = nLeft + (nWidth - 1) / 2.0;
-    double cy = nTop + (nHeight - 1) / 2.0;
-    double rx = nWidth / 2.0;
-    double ry = nHeight / 2.0;
-    std::vector<int> spanLeft(static_cast<std::size_t>(nHeight));
-    std::vector<int> spanRight(static_cast<std::size_t>(nHeight));
-    for (int i = 0; i < nHeight; ++i)
+    // A view draws the same circle many times over: the picture of the last
+    // shape is kept and stamped again.
+    CDC::Impl::CEllipseCache& cache = m_pImpl->m_ellipse;
+    const QRgb rgbPen = pPainter->pen().color().rgba();
+    const QRgb rgbBrush = pPainter->brush().color().rgba();
+    if (cache.m_image.isNull() || cache.m_nWidth != nWidth || cache.m_nHeight != nHeight ||
+        cache.m_rgbPen != rgbPen || cache.m_rgbBrush != rgbBrush)
     {
-        double dy = (nTop + i - cy) / ry;
-        double w = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-        int nL = static_cast<int>(std::ceil(cx - w - 1e-9));
-        int nR = static_cast<int>(std::floor(cx + w + 1e-9));
-        if (nL > nR)
-            nL = nR = static_cast<int>(std::lround(cx));
-        spanLeft[static_cast<std::size_t>(i)] = std::max(nL, nLeft);
-        spanRight[static_cast<std::size_t>(i)] = std::min(nR, nLeft + nWidth - 1);
+        cache = {nWidth, nHeight, rgbPen, rgbBrush,
+                 RasteriseEllipse(nWidth, nHeight, rgbPen, rgbBrush)};
     }
-    QColor clrPen = pPainter->pen().color();
-    QBrush brush = pPainter->brush();
-    for (int i = 0; i < nHeight; ++i)
-    {
-        int y = nTop + i;
-        int nL = spanLeft[static_cast<std::size_t>(i)];
-        int nR = spanRight[static_cast<std::size_t>(i)];
-        if (i == 0 || i == nHeight - 1)
-        {
-            pPainter->fillRect(QRect(nL, y, nR - nL + 1, 1), clrPen);
-            continue;
-        }
-        // The outline closes the gaps to the wider or narrower rows next to it.
-        int nInnerL = std::min(spanLeft[static_cast<std::size_t>(i - 1)],
-                               spanLeft[static_cast<std::size_t>(i + 1)]);
-        int nInnerR = std::max(spanRight[static_cast<std::size_t>(i - 1)],
-                               spanRight[static_cast<std::size_t>(i + 1)]);
-        int nEdgeL = std::max(nL, nInnerL - 1);
-        int nEdgeR = std::min(nR, nInnerR + 1);
-        if (nEdgeL + 1 >= nEdgeR)
-        {
-            pPainter->fillRect(QRect(nL, y, nR - nL + 1, 1), clrPen);
-            continue;
-        }
-        pPainter->fillRect(QRect(nL, y, nEdgeL - nL + 1, 1), clrPen);
-        pPainter->fillRect(QRect(nEdgeR, y, nR - nEdgeR + 1, 1), clrPen);
-        pPainter->fillRect(QRect(nEdgeL + 1, y, nEdgeR - nEdgeL - 1, 1), brush);
-    }
+    pPainter->drawImage(nLeft, nTop, cache.m_image);
     return true;
 }
 

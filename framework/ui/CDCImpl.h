@@ -4,6 +4,7 @@
 
 #include "framework/ui/CDC.h"
 
+#include <QImage>
 #include <QRegion>
 
 #include <memory>
@@ -18,6 +19,17 @@ struct CDC::Impl
     COLORREF m_clrBrush = RGB(255, 255, 255);
     CPoint m_ptCurrent;
     QRegion m_rgnPaint; // a paint context: the area it paints
+
+    // The picture of the last ellipse drawn, with what it was drawn for.
+    struct CEllipseCache
+    {
+        int m_nWidth = 0;
+        int m_nHeight = 0;
+        QRgb m_rgbPen = 0;
+        QRgb m_rgbBrush = 0;
+        QImage m_image;
+    };
+    CEllipseCache m_ellipse;
 
     // Draws with pPainter from now on, with the context's tools.
     void Attach(QPainter* pPainter);
