@@ -146,7 +146,7 @@ bool CWinApp::OnIdle(long lCount)
 
 int CWinApp::ExitInstance()
 {
-    if (m_nRegistrationCommand != 12345 ||
+    if (m_nRegistrationCommand != CCommandLineInfo::AppRegister &&
         m_nRegistrationCommand != CCommandLineInfo::AppUnregister)
         SaveStdProfileSettings();
     return 0;

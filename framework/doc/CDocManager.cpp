@@ -136,7 +136,7 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
         strName.erase(0, 1);
     if (const std::size_t nQuote = strName.find_last_of('"'); nQuote != std::string::npos)
         strName.erase(nQuote);
-    strName = CutToCharacters(strName, 10000);
+    strName = CutToCharacters(strName, g_nMaxPath - 1);
 
     std::string strPathName;
     if (strName.empty() || !AfxFullPath(strPathName, strName) ||
@@ -145,7 +145,7 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
 
     // Once the main window exists, a shortcut opens the file it leads to.
     CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr)
+    if (pApp != nullptr && pApp->m_pMainWnd != nullptr)
     {
         std::optional<std::string> strTarget = ResolveShortcut(strPathName);
         if (strTarget && CharacterCount(*strTarget) < g_nMaxPath)

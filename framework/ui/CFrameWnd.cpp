@@ -9,6 +9,7 @@
 #include "framework/ui/CControlBar.h"
 #include "framework/ui/CFrameWidget.h"
 #include "framework/ui/CLockKeys.h"
+#include "framework/ui/CMenuStyle.h"
 #include "framework/ui/CView.h"
 #include "framework/ui/CWndImpl.h"
 
@@ -137,6 +138,7 @@ void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
         if (item.pPopup != nullptr)
         {
             QMenu* pSub = pQMenu->addMenu(AfxToQString(item.strText));
+            pSub->setStyle(pQMenu->style());
             pSub->setEnabled(bEnabled);
             ConnectPopup(frame, pSub, item.pPopup.get(), i, false);
             continue;
@@ -166,6 +168,15 @@ void AfxBuildMenuBar(CFrameWnd& frame)
         return;
     QMenuBar* pBar = pMain->menuBar();
     pBar->clear();
+    // The pop-ups highlight grayed items too; one style serves them all.
+    const QString strStyleName = QStringLiteral("MenuStyle");
+    auto* pStyle = pBar->findChild<QProxyStyle*>(strStyleName, Qt::FindDirectChildrenOnly);
+    if (pStyle == nullptr)
+    {
+        pStyle = new CMenuStyle;
+        pStyle->setObjectName(strStyleName);
+        pStyle->setParent(pBar);
+    }
     CFrameWnd* pFrame = &frame;
     for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
     {
@@ -178,6 +189,7 @@ void AfxBuildMenuBar(CFrameWnd& frame)
         if (item.pPopup != nullptr)
         {
             QMenu* pQMenu = pBar->addMenu(AfxToQString(item.strText));
+            pQMenu->setStyle(pStyle);
             ConnectPopup(frame, pQMenu, item.pPopup.get(), i, true);
             // Filled once now, so that its mnemonics and keys exist before it opens.
             FillMenu(frame, pQMenu, item.pPopup.get());
@@ -195,6 +207,10 @@ void AfxBuildMenuBar(CFrameWnd& frame)
 CFrameWidget::CFrameWidget(CFrameWnd* pFrame) : m_pFrame(pFrame)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A bar dropped on a docking area docks at once, not after sliding into
+    // place: until it has docked it is a window of its own, which the tool
+    // bar would take for a bar dropped outside every area and float.
+    setAnimated(false);
 }
 
 void CFrameWidget::closeEvent(QCloseEvent* pEvent)

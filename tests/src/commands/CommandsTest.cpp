@@ -1,13 +1,17 @@
 #include "framework/app/AfxOle.h"
+#include "framework/app/CCommandLineInfo.h"
 #include "framework/app/CRecentFileList.h"
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxRes.h"
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
+#include "framework/doc/CSingleDocTemplate.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "src/app/CDolmiApp.h"
 #include "src/doc/CDolmiDoc.h"
+#include "src/frame/CMainFrame.h"
+#include "src/view/CDolmiView.h"
 #include "tests/framework/file/CTempDir.h"
 #include "tests/src/commands/CModalDriver.h"
 
@@ -533,18 +537,20 @@ TEST_F(CommandsTest, CommandLinesThatEndStartUp)
         {
             const std::string strFile1 = *c.pszFile1After ? c.pszFile1After : strPath;
             EXPECT_NE(strStore.find("\"File1\"=\"" + strFile1 + "\""), std::string::npos)
-                << strCase << "\n" << strStore;
+                << strCase << "\n"
+                << strStore;
             // Writing the list rewrites its key: a value that is no entry goes.
             const bool bWritten = !*c.pszFile1After;
-            EXPECT_EQ(strStore.find("\"Other\"") == std::string::npos, bWritten)
-                << strCase << "\n" << strStore;
+            EXPECT_EQ(strStore.find("\"Other\"") == std::string::npos, bWritten) << strCase << "\n"
+                                                                                 << strStore;
             const bool bFile2 = strStore.find("\"File2\"") != std::string::npos;
             EXPECT_EQ(bFile2, c.pszFile2After != nullptr) << strCase << "\n" << strStore;
             if (c.pszFile2After != nullptr)
             {
                 EXPECT_NE(strStore.find("\"File2\"=\"" + std::string(c.pszFile2After) + "\""),
                           std::string::npos)
-                    << strCase << "\n" << strStore;
+                    << strCase << "\n"
+                    << strStore;
             }
         }
         m_pApp.reset();
@@ -636,5 +642,100 @@ TEST_F(CommandsTest, LinksAreFollowedOnlyOnceTheMainWindowExists)
     EXPECT_EQ(Document()->m_nCount, 2);
     EXPECT_EQ(RecentFile(0), strTarget);
     EXPECT_EQ(RecentFile(1), strLink);
+}
+// The end of the desktop session: the query is answered yes without a
+// question, even with unsaved clicks; the end closes the document and its
+// window, and the exit step then writes the recent-file list.
+TEST_F(CommandsTest, EndOfSessionAsksNothingAndWritesTheList)
+{
+    const std::string strPath = m_dir / "points";
+    CTempDir::WriteBytes(strPath, g_twoPoints);
+    ASSERT_TRUE(Start({"points"}));
+    Document()->m_nCount = 3;
+
+    CModalDriver driver;
+    EXPECT_NE(m_pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION), 0);
+    ASSERT_NE(m_pApp->m_pMainWnd, nullptr);
+    EXPECT_TRUE(m_pApp->m_pMainWnd->IsWindowVisible());
+    m_pApp->m_pMainWnd->SendMessage(WM_ENDSESSION, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(driver.Handled(), 0);
+    EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+    EXPECT_EQ(m_pApp->GetOpenDocumentCount(), 0);
+
+    m_pApp->ExitInstance();
+    EXPECT_NE(StoreText().find("\"File1\"=\"" + strPath + "\""), std::string::npos) << StoreText();
+    EXPECT_EQ(CTempDir::ReadBytes(strPath), g_twoPoints);
+}
+// An application whose template names a resource without a menu, so that
+// its frame window cannot be made.
+class CFrameFailsApp : public CWinApp
+{
+public:
+    bool InitInstance() override
+    {
+        SetRegistryKey("로컬 응용 프로그램 마법사에서 생성된 응용 프로그램");
+        LoadStdProfileSettings(4);
+        AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+            9999, RUNTIME_CLASS(CDolmiDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CDolmiView)));
+        CCommandLineInfo cmdInfo;
+        ParseCommandLine(cmdInfo);
+        return ProcessShellCommand(cmdInfo);
+    }
+};
+
+// Without a frame window start-up fails with "Failed to create empty
+// document.", for New and for a file named on the command line alike.
+TEST_F(CommandsTest, FrameThatCannotBeMadeEndsStartUp)
+{
+    CTempDir::WriteBytes(m_dir / "points", g_twoPoints);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"points"}})
+    {
+        std::vector<std::string> argv = {"dolmi"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (std::string& strArg : argv)
+            pointers.push_back(strArg.data());
+        CFrameFailsApp app;
+        ASSERT_TRUE(AfxWinInit(static_cast<int>(pointers.size()), pointers.data()));
+        ASSERT_TRUE(app.InitApplication());
+
+        std::optional<SeenBox> box;
+        CModalDriver driver;
+        driver.Then(ReadBox(box));
+        EXPECT_FALSE(app.InitInstance()) << args.size();
+        ASSERT_TRUE(driver.Done());
+        EXPECT_EQ(box->strText, "Failed to create empty document.");
+        EXPECT_EQ(box->strTitle, "Dolmi");
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+        EXPECT_EQ((*app.m_pRecentFileList)[0], "");
+        app.ExitInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+// A zero-length file is opened without reading anything: the points stay and
+// take its name, and Save then writes them into it.
+TEST_F(CommandsTest, EmptyFileTakesOverThePoints)
+{
+    const std::string strEmpty = m_dir / "empty";
+    CTempDir::WriteBytes(strEmpty, {});
+    ASSERT_TRUE(Start());
+    CDolmiDoc* pDoc = Document();
+    pDoc->m_pt[0] = CPoint(10, 20);
+    pDoc->m_pt[1] = CPoint(300, 258);
+    pDoc->m_nCount = 2;
+
+    CModalDriver driver;
+    EXPECT_EQ(m_pApp->OpenDocumentFile(strEmpty), pDoc);
+    EXPECT_EQ(pDoc->m_nCount, 2);
+    EXPECT_EQ(pDoc->GetTitle(), "empty");
+    EXPECT_EQ(pDoc->GetPathName(), strEmpty);
+    EXPECT_EQ(RecentFile(0), strEmpty);
+
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(driver.Handled(), 0);
+    EXPECT_EQ(CTempDir::ReadBytes(strEmpty), g_twoPoints);
 }
 } // namespace

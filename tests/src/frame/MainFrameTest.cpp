@@ -163,6 +163,38 @@ TEST_F(MainFrame, HighlightedItemsShowTheirPromptsAndClosingShowsReady)
     EXPECT_EQ(MessagePane(), "준비");
 }
 
+TEST_F(MainFrame, GrayedItemsAreHighlightedWithTheirPromptsButDoNothing)
+{
+    // Every Edit item is grayed; the pointer and the arrow keys still
+    // highlight them one by one, and the pane shows what each would do.
+    QMenu* pEdit = Open(1);
+    QAction* pCut = Item(pEdit, ID_EDIT_CUT);
+    ASSERT_NE(pCut, nullptr);
+    ASSERT_FALSE(pCut->isEnabled());
+    QPoint ptCut = pEdit->actionGeometry(pCut).center();
+    QTest::mouseMove(pEdit, ptCut + QPoint(0, 40));
+    QTest::mouseMove(pEdit, ptCut);
+    EXPECT_EQ(pEdit->activeAction(), pCut);
+    EXPECT_EQ(MessagePane(), "선택 영역을 잘라내어 클립보드에 넣습니다.");
+    QTest::keyClick(pEdit, Qt::Key_Down);
+    EXPECT_EQ(pEdit->activeAction(), Item(pEdit, ID_EDIT_COPY));
+    EXPECT_EQ(MessagePane(), "선택 영역을 복사하여 클립보드에 넣습니다.");
+    QTest::keyClick(pEdit, Qt::Key_Up);
+    QTest::keyClick(pEdit, Qt::Key_Up); // over the separator
+    EXPECT_EQ(MessagePane(), "마지막 작업 실행을 취소합니다.");
+
+    // Choosing a grayed item sends nothing: the menu stays, the points too.
+    Click({40, 40});
+    int nCount = Doc()->m_nCount;
+    pEdit = Open(1);
+    QTest::keyClick(pEdit, Qt::Key_Down);
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    pEdit->hide();
+    Settle();
+    EXPECT_EQ(Doc()->m_nCount, nCount);
+    EXPECT_EQ(MessagePane(), "준비");
+}
+
 TEST_F(MainFrame, MenuSelectPromptsCoverSystemCommandsAndItemsWithoutString)
 {
     struct Case

@@ -54,7 +54,7 @@ void BarsTest::SetUp()
     m_pFrame->InitialUpdateFrame(nullptr, true);
     MainWindow()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
-    QTRY_COMPARE(MessagePane(), strIdle);
+    EXPECT_SOON_EQ(MessagePane(), strIdle);
 }
 
 void BarsTest::TearDown()

@@ -252,7 +252,7 @@ TEST_F(DockingTest, DraggingGripperIntoViewFloatsBarInSmallFrame)
     QWidget* pWindow = pToolBar->window();
     QTest::mouseRelease(pWindow, Qt::LeftButton, {},
                         pWindow->mapFromGlobal(MainWindow()->mapToGlobal(ptTarget)));
-    QTRY_VERIFY(ToolBar().IsFloating());
+    EXPECT_SOON(ToolBar().IsFloating());
     EXPECT_TRUE(DockFrameWidget()->isVisible());
     EXPECT_EQ(ToolBarWidget()->window(), DockFrameWidget());
 }
@@ -296,7 +296,7 @@ TEST_F(DockingTest, DraggingGripperToLeftEdgeDocksThereVertically)
                         pWindow->mapFromGlobal(MainWindow()->mapToGlobal(ptTarget)));
     // The bar settles in the left docking area once it has slid into place,
     // and stays there.
-    QTRY_COMPARE(ToolBar().GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+    EXPECT_SOON_EQ(ToolBar().GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
     QApplication::processEvents();
     EXPECT_FALSE(ToolBar().IsFloating());
     EXPECT_EQ(ToolBar().GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));

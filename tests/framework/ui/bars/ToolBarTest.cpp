@@ -195,7 +195,7 @@ TEST_F(ToolTipTest, CommandWithoutStringHasNoTip)
 TEST_F(ToolTipTest, RestingPointerShowsTip)
 {
     MoveTo(ToolBar().CommandToIndex(ID_APP_ABOUT));
-    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+    EXPECT_SOON(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text().toStdString(), "정보");
 }
 
@@ -213,19 +213,19 @@ TEST_F(BarsTest, PromptShowsAfterPointerRests)
 {
     MoveTo(ToolBar().CommandToIndex(ID_APP_ABOUT));
     EXPECT_EQ(MessagePane(), strIdle); // not before the pointer has rested
-    QTRY_COMPARE(MessagePane(), strAboutPrompt);
+    EXPECT_SOON_EQ(MessagePane(), strAboutPrompt);
 }
 
 TEST_F(BarsTest, PromptOfCommandWithoutStringIsEmpty)
 {
     MoveTo(ToolBar().CommandToIndex(ID_FILE_PRINT));
-    QTRY_COMPARE(MessagePane(), std::string());
+    EXPECT_SOON_EQ(MessagePane(), std::string());
 }
 
 TEST_F(BarsTest, PromptFollowsPointerAtOnceAndEndsBetweenButtons)
 {
     MoveTo(ToolBar().CommandToIndex(ID_APP_ABOUT));
-    QTRY_COMPARE(MessagePane(), strAboutPrompt);
+    EXPECT_SOON_EQ(MessagePane(), strAboutPrompt);
     // To a disabled button: its prompt, without waiting.
     MoveTo(ToolBar().CommandToIndex(ID_EDIT_CUT));
     EXPECT_EQ(MessagePane(), strCutPrompt);
@@ -247,31 +247,31 @@ TEST_F(BarsTest, PressShowsPromptAtOnceAndReleaseEndsIt)
 TEST_F(BarsTest, LeavingBarBringsIdleTextBack)
 {
     MoveTo(ToolBar().CommandToIndex(ID_FILE_NEW));
-    QTRY_COMPARE(MessagePane(), strNewPrompt);
+    EXPECT_SOON_EQ(MessagePane(), strNewPrompt);
     QWidget* pMain = MainWindow();
     QTest::mouseMove(pMain, QPoint(pMain->width() / 2, pMain->height() / 2));
-    QTRY_COMPARE(MessagePane(), strIdle);
+    EXPECT_SOON_EQ(MessagePane(), strIdle);
 }
 
 TEST_F(BarsTest, InactiveFrameEndsPrompt)
 {
     MoveTo(ToolBar().CommandToIndex(ID_FILE_NEW));
-    QTRY_COMPARE(MessagePane(), strNewPrompt);
+    EXPECT_SOON_EQ(MessagePane(), strNewPrompt);
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QTRY_COMPARE(MessagePane(), strIdle);
+    EXPECT_SOON_EQ(MessagePane(), strIdle);
 }
 
 TEST_F(BarsTest, MouseGrabOfAnotherWidgetEndsPrompt)
 {
     MoveTo(ToolBar().CommandToIndex(ID_FILE_NEW));
-    QTRY_COMPARE(MessagePane(), strNewPrompt);
+    EXPECT_SOON_EQ(MessagePane(), strNewPrompt);
     QWidget* pCentral = new QWidget(MainWindow());
     pCentral->show();
     pCentral->grabMouse();
-    QTRY_COMPARE(MessagePane(), strIdle);
+    EXPECT_SOON_EQ(MessagePane(), strIdle);
     pCentral->releaseMouse();
     delete pCentral;
 }

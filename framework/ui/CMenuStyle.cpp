@@ -1,0 +1,9 @@
+#include "framework/ui/CMenuStyle.h"
+
+int CMenuStyle::styleHint(StyleHint hint, const QStyleOption* pOption, const QWidget* pWidget,
+                          QStyleHintReturn* pReturnData) const
+{
+    if (hint == SH_Menu_AllowActiveAndDisabled)
+        return 1;
+    return QProxyStyle::styleHint(hint, pOption, pWidget, pReturnData);
+}
