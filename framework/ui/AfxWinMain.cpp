@@ -24,18 +24,21 @@ int AfxWinMain(int argc, char** argv)
     int nReturnCode = -1;
     if (pApp != nullptr && AfxWinInit(argc, argv))
     {
+        // The desktop asks first whether the program may end; only when it
+        // really ends the session (Qt then quits) are the documents closed.
         QObject::connect(&app, &QGuiApplication::commitDataRequest,
                          [](QSessionManager& manager)
                          {
                              CWnd* pMainWnd = AfxGetMainWnd();
-                             if (pMainWnd == nullptr)
-                                 return;
-                             if (pMainWnd->SendMessage(WM_QUERYENDSESSION) == 0)
-                             {
+                             if (pMainWnd != nullptr &&
+                                 pMainWnd->SendMessage(WM_QUERYENDSESSION) == 0)
                                  manager.cancel();
-                                 return;
-                             }
-                             pMainWnd->SendMessage(WM_ENDSESSION, 1);
+                         });
+        QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                         []
+                         {
+                             if (CWnd* pMainWnd = AfxGetMainWnd())
+                                 pMainWnd->SendMessage(WM_ENDSESSION, 1);
                          });
         if (pApp->InitApplication() && pApp->InitInstance())
             pApp->Run();
