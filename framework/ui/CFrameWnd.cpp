@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -90,6 +91,36 @@ UINT ModifierFlags(Qt::KeyboardModifiers modifiers)
 // open, after the frame has updated the model's items.
 void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu);
 
+// A pop-up announces the items that the pointer highlights, but not a
+// separator under the pointer, which highlights nothing and has no prompt.
+class CSeparatorWatcher : public QObject
+{
+public:
+    CSeparatorWatcher(QMenu* pQMenu, CFrameWnd& frame, CMenu* pMenu)
+        : QObject(pQMenu), m_pQMenu(pQMenu), m_pFrame(&frame), m_pMenu(pMenu)
+    {
+        pQMenu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == m_pQMenu && pEvent->type() == QEvent::MouseMove)
+        {
+            auto* pMouse = static_cast<QMouseEvent*>(pEvent);
+            QAction* pAction = m_pQMenu->actionAt(pMouse->position().toPoint());
+            if (pAction != nullptr && pAction->isSeparator())
+                m_pFrame->OnMenuSelect(0, MF_SEPARATOR, m_pMenu);
+        }
+        return QObject::eventFilter(pObject, pEvent);
+    }
+
+private:
+    QMenu* m_pQMenu;
+    CFrameWnd* m_pFrame;
+    CMenu* m_pMenu;
+};
+
 void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bool bTopLevel)
 {
     QPointer<QMenu> pGuard(pQMenu);
@@ -110,6 +141,7 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
         QObject::connect(pQMenu, &QMenu::aboutToHide, pQMenu,
                          [pFrame]() { pFrame->OnExitMenuLoop(false); });
     }
+    new CSeparatorWatcher(pQMenu, frame, pMenu);
     QObject::connect(pQMenu, &QMenu::hovered, pQMenu,
                      [pFrame, pMenu](QAction* pAction)
                      {

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 namespace
@@ -116,7 +118,12 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         {
             if (!AfxLoadString(pane.nID, pane.strText))
                 bOK = false;
-            pane.cxWidth = metrics.horizontalAdvance(AfxToQString(pane.strText));
+            // As wide as the text's advance or its ink, whichever is wider,
+            // so that no end of a glyph is cut.
+            const QString text = AfxToQString(pane.strText);
+            pane.cxWidth = std::max(
+                metrics.horizontalAdvance(text),
+                metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignVCenter, text).width());
         }
         else
         {
@@ -130,7 +137,11 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 
         auto* pLabel = new QLabel(pStatusBar);
         pLabel->setTextFormat(Qt::PlainText);
-        pLabel->setContentsMargins(cxPaneMargin, 0, cxPaneMargin, 0);
+        // The border runs along the pane's edges and the text starts a
+        // margin inside it (contents margins would go outside the border);
+        // the same margin is left after the text by the pane's width.
+        pLabel->setContentsMargins(0, 0, 0, 0);
+        pLabel->setIndent(cxPaneMargin);
         m_pImpl->labels.emplace_back(pLabel);
         // Permanent widgets: nothing of Qt's own hides the panes.
         pStatusBar->addPermanentWidget(pLabel, (pane.nStyle & SBPS_STRETCH) != 0 ? 1 : 0);

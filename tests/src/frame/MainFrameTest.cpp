@@ -195,6 +195,25 @@ TEST_F(MainFrame, GrayedItemsAreHighlightedWithTheirPromptsButDoNothing)
     EXPECT_EQ(MessagePane(), "준비");
 }
 
+TEST_F(MainFrame, PointerOnASeparatorEmptiesThePane)
+{
+    QMenu* pFile = Open(0);
+    QAction* pSaveAs = Item(pFile, ID_FILE_SAVE_AS);
+    ASSERT_NE(pSaveAs, nullptr);
+    QPoint ptSaveAs = pFile->actionGeometry(pSaveAs).center();
+    QTest::mouseMove(pFile, ptSaveAs + QPoint(0, 60));
+    QTest::mouseMove(pFile, ptSaveAs);
+    EXPECT_EQ(MessagePane(), "활성 문서를 새 이름으로 저장합니다.");
+    // Straight onto the separator below the recent files, past them.
+    QAction* pSeparator = pFile->actions().at(6);
+    ASSERT_TRUE(pSeparator->isSeparator());
+    QTest::mouseMove(pFile, pFile->actionGeometry(pSeparator).center());
+    EXPECT_EQ(MessagePane(), "");
+    pFile->hide();
+    Settle();
+    EXPECT_EQ(MessagePane(), "준비");
+}
+
 TEST_F(MainFrame, MenuSelectPromptsCoverSystemCommandsAndItemsWithoutString)
 {
     struct Case

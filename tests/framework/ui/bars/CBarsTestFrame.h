@@ -23,12 +23,13 @@
 // Process events until the condition holds (five seconds at most), then check
 // it. Qt Test's QTRY_ macros only return from the test when they time out,
 // so a GoogleTest case would pass; these fail it.
-#define EXPECT_SOON(cond) EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(cond); })) << #cond
-#define EXPECT_SOON_EQ(actual, expected)                                                   \
-    do                                                                                     \
-    {                                                                                      \
-        (void)QTest::qWaitFor([&] { return (actual) == (expected); });                        \
-        EXPECT_EQ(actual, expected);                                                       \
+#define EXPECT_SOON(cond)                                                                          \
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(cond); })) << #cond
+#define EXPECT_SOON_EQ(actual, expected)                                                           \
+    do                                                                                             \
+    {                                                                                              \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); });                             \
+        EXPECT_EQ(actual, expected);                                                               \
     } while (false)
 
 class CBarsTestApp : public CWinApp

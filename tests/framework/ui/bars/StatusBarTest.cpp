@@ -1,6 +1,8 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QStatusBar>
 
 namespace
@@ -10,6 +12,28 @@ CRect PaneRect(const CStatusBar& bar, int nIndex)
     CRect rc;
     bar.GetItemRect(nIndex, &rc);
     return rc;
+}
+
+// The pane's border lies along its edges, and its text, dark on the face,
+// keeps clear of the border on both sides: nothing is cut off or touches it.
+void ExpectTextInsideBorder(QLabel& pane)
+{
+    EXPECT_EQ(pane.frameRect(), pane.rect());
+    EXPECT_LE(pane.sizeHint().width(), pane.width());
+    QImage image = pane.grab().toImage();
+    const int nFrame = pane.frameWidth();
+    int xFirst = image.width();
+    int xLast = -1;
+    for (int y = nFrame; y < image.height() - nFrame; ++y)
+        for (int x = nFrame; x < image.width() - nFrame; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+            {
+                xFirst = std::min(xFirst, x);
+                xLast = std::max(xLast, x);
+            }
+    ASSERT_LE(xFirst, xLast) << "no text drawn";
+    EXPECT_GE(xFirst, nFrame + 2);
+    EXPECT_LE(xLast, image.width() - 1 - nFrame - 2);
 }
 } // namespace
 
@@ -74,6 +98,16 @@ TEST_P(LockKeyTest, IndicatorShowsTextWhileKeyIsOnAndKeepsWidth)
         EXPECT_EQ(StatusBar().GetPaneText(i + 1), texts[i]);
         EXPECT_EQ(PaneRect(StatusBar(), i + 1).Width(),
                   widths[static_cast<std::size_t>(i)].Width());
+        if (bOn)
+        {
+            // The whole text fits in the pane: nothing is cut off at its end.
+            QLabel* pPane = nullptr;
+            for (QLabel* pLabel : AfxGetWidget(StatusBar())->findChildren<QLabel*>())
+                if (pLabel->text() == QString::fromUtf8(texts[i]))
+                    pPane = pLabel;
+            ASSERT_NE(pPane, nullptr);
+            ExpectTextInsideBorder(*pPane);
+        }
     }
 }
 
