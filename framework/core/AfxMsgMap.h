@@ -72,19 +72,24 @@ protected:                                                                      
     const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                              \
+    {                                                                                              \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                                \
     {                                                                                              \
         using ThisClass [[maybe_unused]] = theClass;                                               \
         using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
+// clang-format off
 #define END_MESSAGE_MAP()                                                                          \
         {0, 0, 0, 0, AfxSig::End, {.vv = nullptr}}};                                               \
         static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,                    \
                                               &_messageEntries[0]};                                \
         return &messageMap;                                                                        \
     }
+// clang-format on
 
 // Command entries take a member pointer, as in &CWinApp::OnFileNew; the call
 // goes through it, so a virtual handler dispatches to its override.
@@ -139,36 +144,44 @@ protected:                                                                      
      {.vCmdUI = [](CCmdTarget& t, CCmdUI* p) { (static_cast<ThisClass&>(t).*(memberFxn))(p); }}},
 
 // A window message handled by a member of the given signature.
-#define AFX_ON_MESSAGE_SIG(msg, sig, lambda) {static_cast<UINT>(msg), 0, 0, 0, AfxSig::sig, {.sig = lambda}},
+#define AFX_ON_MESSAGE_SIG(msg, sig, lambda)                                                       \
+    {static_cast<UINT>(msg), 0, 0, 0, AfxSig::sig, {.sig = lambda}},
 
 #define ON_MESSAGE(msg, memberFxn)                                                                 \
-    AFX_ON_MESSAGE_SIG(msg, lwl, [](CCmdTarget& t, WPARAM w, LPARAM l) -> LRESULT                  \
+    AFX_ON_MESSAGE_SIG(msg, lwl,                                                                   \
+                       [](CCmdTarget& t, WPARAM w, LPARAM l) -> LRESULT                            \
                        { return (static_cast<ThisClass&>(t).*(memberFxn))(w, l); })
 
 #define ON_WM_CREATE()                                                                             \
-    AFX_ON_MESSAGE_SIG(WM_CREATE, iCreate, [](CCmdTarget& t, CREATESTRUCT* p) -> int               \
+    AFX_ON_MESSAGE_SIG(WM_CREATE, iCreate,                                                         \
+                       [](CCmdTarget& t, CREATESTRUCT* p) -> int                                   \
                        { return static_cast<ThisClass&>(t).OnCreate(p); })
 #define ON_WM_DESTROY()                                                                            \
-    AFX_ON_MESSAGE_SIG(WM_DESTROY, vv, [](CCmdTarget& t) { static_cast<ThisClass&>(t).OnDestroy(); })
+    AFX_ON_MESSAGE_SIG(WM_DESTROY, vv,                                                             \
+                       [](CCmdTarget& t) { static_cast<ThisClass&>(t).OnDestroy(); })
 #define ON_WM_PAINT()                                                                              \
     AFX_ON_MESSAGE_SIG(WM_PAINT, vv, [](CCmdTarget& t) { static_cast<ThisClass&>(t).OnPaint(); })
 #define ON_WM_CLOSE()                                                                              \
     AFX_ON_MESSAGE_SIG(WM_CLOSE, vv, [](CCmdTarget& t) { static_cast<ThisClass&>(t).OnClose(); })
 #define ON_WM_SIZE()                                                                               \
-    AFX_ON_MESSAGE_SIG(WM_SIZE, vwii, [](CCmdTarget& t, UINT n, int cx, int cy)                    \
+    AFX_ON_MESSAGE_SIG(WM_SIZE, vwii,                                                              \
+                       [](CCmdTarget& t, UINT n, int cx, int cy)                                   \
                        { static_cast<ThisClass&>(t).OnSize(n, cx, cy); })
 #define ON_WM_QUERYENDSESSION()                                                                    \
-    AFX_ON_MESSAGE_SIG(WM_QUERYENDSESSION, bv, [](CCmdTarget& t) -> bool                           \
+    AFX_ON_MESSAGE_SIG(WM_QUERYENDSESSION, bv,                                                     \
+                       [](CCmdTarget& t) -> bool                                                   \
                        { return static_cast<ThisClass&>(t).OnQueryEndSession(); })
 #define ON_WM_ENDSESSION()                                                                         \
-    AFX_ON_MESSAGE_SIG(WM_ENDSESSION, vb, [](CCmdTarget& t, bool b)                                \
-                       { static_cast<ThisClass&>(t).OnEndSession(b); })
+    AFX_ON_MESSAGE_SIG(WM_ENDSESSION, vb,                                                          \
+                       [](CCmdTarget& t, bool b) { static_cast<ThisClass&>(t).OnEndSession(b); })
 #define ON_WM_MOUSEACTIVATE()                                                                      \
-    AFX_ON_MESSAGE_SIG(WM_MOUSEACTIVATE, iWww, [](CCmdTarget& t, CWnd* p, UINT h, UINT m) -> int   \
+    AFX_ON_MESSAGE_SIG(WM_MOUSEACTIVATE, iWww,                                                     \
+                       [](CCmdTarget& t, CWnd* p, UINT h, UINT m) -> int                           \
                        { return static_cast<ThisClass&>(t).OnMouseActivate(p, h, m); })
 
 #define AFX_ON_MOUSE_MESSAGE(msg, member)                                                          \
-    AFX_ON_MESSAGE_SIG(msg, vwp, [](CCmdTarget& t, UINT n, CPoint pt)                              \
+    AFX_ON_MESSAGE_SIG(msg, vwp,                                                                   \
+                       [](CCmdTarget& t, UINT n, CPoint pt)                                        \
                        { static_cast<ThisClass&>(t).member(n, pt); })
 #define ON_WM_LBUTTONDOWN() AFX_ON_MOUSE_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_ON_MOUSE_MESSAGE(WM_LBUTTONUP, OnLButtonUp)

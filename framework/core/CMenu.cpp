@@ -2,8 +2,8 @@
 
 namespace
 {
-constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR |
-                            MF_MENUBARBREAK | MF_MENUBREAK;
+constexpr UINT kStateBits =
+    MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBARBREAK | MF_MENUBREAK;
 constexpr UINT kNoItem = static_cast<UINT>(-1);
 } // namespace
 

@@ -7,9 +7,7 @@ const CRuntimeClass* CObject::GetRuntimeClass() const
     return &classCObject;
 }
 
-void CObject::Serialize(CArchive&)
-{
-}
+void CObject::Serialize(CArchive&) {}
 
 bool CObject::IsKindOf(const CRuntimeClass* pClass) const
 {

@@ -109,8 +109,8 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
         struct stat stFolder
         {
         };
-        if (nOsError == ENOENT &&
-            (os.Stat(AfxGetFolder(strFileName).c_str(), &stFolder) != 0 || !S_ISDIR(stFolder.st_mode)))
+        if (nOsError == ENOENT && (os.Stat(AfxGetFolder(strFileName).c_str(), &stFolder) != 0 ||
+                                   !S_ISDIR(stFolder.st_mode)))
             return fail(CFileException::badPath, nOsError);
         return fail(CFileException::OsErrorToException(nOsError), nOsError);
     }
