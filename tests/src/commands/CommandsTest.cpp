@@ -47,6 +47,7 @@ struct SeenDialog
     QString strFilter;
     QString strInitialName;
     QFileDialog::AcceptMode eMode = QFileDialog::AcceptOpen;
+    QString strDirectory;
 };
 
 struct SeenBox
@@ -161,7 +162,7 @@ protected:
             }
             seen = SeenDialog{pDialog->windowTitle(),
                               pCombo != nullptr ? pCombo->currentText() : QString(), pEdit->text(),
-                              pDialog->acceptMode()};
+                              pDialog->acceptMode(), pDialog->directory().absolutePath()};
             const QString strText = QString::fromStdString(strName);
             // Typing over the proposed name, as a user does; Qt Test types
             // ASCII keys only, other text is put in as a paste would.
@@ -274,7 +275,7 @@ TEST_F(CommandsTest, OpenThenCancelChangesNothing)
         {
             auto* pDialog = qobject_cast<QFileDialog*>(pWidget);
             ASSERT_NE(pDialog, nullptr);
-            dialog = SeenDialog{pDialog->windowTitle(), {}, {}, pDialog->acceptMode()};
+            dialog = SeenDialog{pDialog->windowTitle(), {}, {}, pDialog->acceptMode(), {}};
             pDialog->reject();
         });
     Command(ID_FILE_OPEN);
@@ -380,23 +381,42 @@ TEST_F(CommandsTest, SaveAsOntoAnExistingFileAsksBeforeReplacing)
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"A & B 점"});
 }
 
-TEST_F(CommandsTest, SaveAsProposesTheFullPathOfAReadOnlyFile)
+// Save of a file that was made read-only or deleted since it was opened goes
+// through Save As, which proposes the old full path: its folder, not the
+// current one, and its name.
+TEST_F(CommandsTest, SaveAsProposesTheFullPathOfAReadOnlyOrMissingFile)
 {
-    const std::string strPath = m_dir / "points";
-    CTempDir::WriteBytes(strPath, g_twoPoints);
-    ASSERT_TRUE(Start({strPath}));
-    std::filesystem::permissions(strPath, std::filesystem::perms::owner_read);
+    const std::string strFolder = m_dir / "folder";
+    const std::string strPath = strFolder + "/points";
+    for (const bool bMissing : {false, true})
+    {
+        std::filesystem::create_directories(strFolder);
+        CTempDir::WriteBytes(strPath, g_twoPoints);
+        ASSERT_TRUE(Start({strPath}));
+        if (bMissing)
+            std::filesystem::remove(strPath);
+        else
+            std::filesystem::permissions(strPath, std::filesystem::perms::owner_read);
 
-    std::optional<SeenDialog> dialog;
-    CModalDriver driver;
-    driver.Then(ChooseFile("copy", dialog));
-    Command(ID_FILE_SAVE);
+        std::optional<SeenDialog> dialog;
+        CModalDriver driver;
+        driver.Then(ChooseFile("copy", dialog));
+        Command(ID_FILE_SAVE);
 
-    ASSERT_TRUE(driver.Done());
-    // The dialog shows the name in the file's own folder.
-    EXPECT_EQ(dialog->strInitialName, "points");
-    EXPECT_EQ(Document()->GetPathName(), m_dir / "copy");
-    EXPECT_EQ(CTempDir::ReadBytes(m_dir / "copy"), g_twoPoints);
+        ASSERT_TRUE(driver.Done());
+        EXPECT_EQ(dialog->strTitle, "Save As");
+        EXPECT_EQ(dialog->strDirectory.toStdString(), strFolder) << bMissing;
+        EXPECT_EQ(dialog->strInitialName, "points") << bMissing;
+        EXPECT_EQ(Document()->GetPathName(), strFolder + "/copy") << bMissing;
+        EXPECT_EQ(CTempDir::ReadBytes(strFolder + "/copy"), g_twoPoints);
+
+        m_pApp->m_pMainWnd->SendMessage(WM_CLOSE);
+        m_pApp->ExitInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pApp.reset();
+        std::filesystem::remove_all(strFolder);
+        std::filesystem::current_path(m_dir.Path());
+    }
 }
 
 TEST_F(CommandsTest, CommandLineNameOfAMissingFileEndsStartUp)
@@ -737,5 +757,21 @@ TEST_F(CommandsTest, EmptyFileTakesOverThePoints)
     Command(ID_FILE_SAVE);
     EXPECT_EQ(driver.Handled(), 0);
     EXPECT_EQ(CTempDir::ReadBytes(strEmpty), g_twoPoints);
+}
+// A Save under the document's own name puts that name first in the list.
+TEST_F(CommandsTest, SaveUnderTheSameNameMovesItToTheTop)
+{
+    const std::string strPath = m_dir / "points";
+    CTempDir::WriteBytes(strPath, g_twoPoints);
+    ASSERT_TRUE(Start({"points"}));
+    m_pApp->AddToRecentFileList(m_dir / "other");
+    ASSERT_EQ(RecentFile(0), m_dir / "other");
+
+    CModalDriver driver;
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(driver.Handled(), 0);
+    EXPECT_EQ(RecentFile(0), strPath);
+    EXPECT_EQ(RecentFile(1), m_dir / "other");
+    EXPECT_EQ(RecentFile(2), "");
 }
 } // namespace
