@@ -69,6 +69,19 @@ bool CProfile::DeleteSection(const std::string& strSection)
     return m_registry.DeleteKey(strAppKey + "\\" + strSection);
 }
 
+bool CProfile::WriteProfileSection(const std::string& strSection,
+                                   const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string strAppKey = GetAppKeyPath();
+    if (strAppKey.empty())
+        return false;
+    std::vector<std::pair<std::string, CRegistry::Value>> values;
+    values.reserve(entries.size());
+    for (const auto& [strEntry, strValue] : entries)
+        values.emplace_back(strEntry, CRegistry::MakeString(strValue));
+    return m_registry.ReplaceKey(strAppKey + "\\" + strSection, values);
+}
+
 UINT CProfile::GetProfileInt(const std::string& strSection, const std::string& strEntry,
                              int nDefault)
 {

@@ -4,6 +4,8 @@
 #include "framework/settings/CRegistry.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The application's stored settings in registry mode: sections are keys under
 // HKEY_CURRENT_USER\software\<registry key>\<profile name>, entries are their
@@ -35,6 +37,11 @@ public:
     bool DeleteProfileEntry(const std::string& strSection, const std::string& strEntry);
     // Deletes the section key with all its values.
     bool DeleteSection(const std::string& strSection);
+    // DeleteSection, then WriteProfileString for each entry, as one change of
+    // the store: rewritten once, and not at all when the section holds these
+    // entries already. With no entries, no section key is left.
+    bool WriteProfileSection(const std::string& strSection,
+                             const std::vector<std::pair<std::string, std::string>>& entries);
     // The value's bytes, least significant first, when it has at most four;
     // otherwise the default. A value of any type.
     UINT GetProfileInt(const std::string& strSection, const std::string& strEntry, int nDefault);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -208,11 +210,12 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList()
 {
-    m_profile.DeleteSection(m_strSectionName);
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < m_nSize; ++i)
     {
         const std::string& strPath = m_arrNames[static_cast<std::size_t>(i)];
         if (!strPath.empty())
-            m_profile.WriteProfileString(m_strSectionName, EntryName(i), strPath);
+            entries.emplace_back(EntryName(i), strPath);
     }
+    m_profile.WriteProfileSection(m_strSectionName, entries);
 }

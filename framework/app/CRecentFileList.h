@@ -46,7 +46,8 @@ public:
     virtual void UpdateMenu(CCmdUI* pCmdUI);
     // Reads every entry from the profile; a missing value is an empty entry.
     virtual void ReadList();
-    // Deletes the section, then writes the non-empty entries.
+    // Deletes the section, then writes the non-empty entries, as one change
+    // of the profile (CProfile::WriteProfileSection).
     virtual void WriteList();
 
     // Shortens a full path to at most nMaxLength characters, as the menu shows

@@ -172,9 +172,10 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 
 void CWinApp::SaveStdProfileSettings()
 {
-    // The list is deleted and written value by value; under one hold of the
-    // store another copy of the program that ends at the same moment sees
-    // either its old or its new list, never a mixture.
+    // The list is one change of the store, and none when it is as stored;
+    // one hold of the store keeps it together with the page count, so that
+    // another copy of the program that ends at the same moment sees either
+    // the old settings or the new ones, never a mixture.
     CRegistry::CBatch batch(m_profile.GetRegistry());
     if (m_pRecentFileList)
         m_pRecentFileList->WriteList();

@@ -93,12 +93,14 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
         return fail(CFileException::badPath, EINVAL);
 
     const bool bWriting = (nOpenFlags & kAccessMask) != modeRead;
+    const bool bCreating = (nOpenFlags & modeCreate) != 0;
     struct stat st
     {
     };
     // Only a file that was there before is held to the write-bit rule; a
-    // new one has whatever bits the user's mask leaves.
-    const bool bExisted = os.Stat(strFileName.c_str(), &st) == 0;
+    // new one has whatever bits the user's mask leaves. Without modeCreate
+    // the open itself tells: it finds the file or fails.
+    const bool bExisted = !bCreating || os.Stat(strFileName.c_str(), &st) == 0;
 
     fd = os.Open(strFileName.c_str(), OpenFlagsOf(nOpenFlags), 0666);
     if (fd < 0)
@@ -114,6 +116,16 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
             return fail(CFileException::badPath, nOsError);
         return fail(CFileException::OsErrorToException(nOsError), nOsError);
     }
+
+    const int nLock = LockOf(nOpenFlags);
+    if (nLock != 0 && os.Flock(fd, nLock) != 0)
+    {
+        if (errno == EWOULDBLOCK)
+            return fail(CFileException::sharingViolation, EWOULDBLOCK);
+        return failErrno();
+    }
+    // The status under the lock: what it says of the length holds while
+    // the lock keeps writers out.
     if (os.Fstat(fd, &st) != 0)
         return failErrno();
     if (S_ISDIR(st.st_mode))
@@ -121,18 +133,14 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
     if (bWriting && bExisted && (st.st_mode & kAnyWriteBit) == 0)
         return fail(CFileException::accessDenied, EACCES);
 
-    if (const int nLock = LockOf(nOpenFlags); nLock != 0 && os.Flock(fd, nLock) != 0)
-    {
-        if (errno == EWOULDBLOCK)
-            return fail(CFileException::sharingViolation, EWOULDBLOCK);
-        return failErrno();
-    }
     // Emptied only once the lock is held, so that a file that another open
     // holds keeps its bytes.
-    if ((nOpenFlags & modeCreate) != 0 && (nOpenFlags & modeNoTruncate) == 0 &&
-        os.Ftruncate(fd, 0) != 0)
+    if (bCreating && (nOpenFlags & modeNoTruncate) == 0 && os.Ftruncate(fd, 0) != 0)
         return failErrno();
 
+    m_bLengthKnown = !bWriting && nLock != 0 && S_ISREG(st.st_mode);
+    m_nLength = static_cast<std::uint64_t>(st.st_size);
+    m_nPosition = 0;
     m_hFile = fd;
     return true;
 }
@@ -150,6 +158,9 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
         if (n == 0)
             break;
         nRead += static_cast<UINT>(n);
+        m_nPosition += static_cast<std::uint64_t>(n);
+        if (m_bLengthKnown && m_nPosition >= m_nLength)
+            break;
     }
     return nRead;
 }
@@ -173,6 +184,8 @@ void CFile::Flush()
 
 std::uint64_t CFile::GetLength() const
 {
+    if (m_bLengthKnown)
+        return m_nLength;
     struct stat st
     {
     };
@@ -199,6 +212,7 @@ int CFile::CloseHandle()
 {
     const int fd = m_hFile;
     m_hFile = hFileNull;
+    m_bLengthKnown = false;
     return AfxGetOsCalls().Close(fd) != 0 ? errno : 0;
 }
 

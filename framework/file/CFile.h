@@ -85,4 +85,10 @@ protected:
     int CloseHandle();
 
     std::string m_strFileName;
+    // A regular file opened for reading under a lock that keeps writers out
+    // cannot change while it is open: its length is the one the open found,
+    // and a read that reaches it is at the end without asking again.
+    bool m_bLengthKnown = false;
+    std::uint64_t m_nLength = 0;
+    std::uint64_t m_nPosition = 0; // bytes read so far
 };

@@ -2,12 +2,12 @@
 
 #include "framework/file/AfxPath.h"
 #include "framework/file/CFileException.h"
-#include "framework/file/CFileStatus.h"
 #include "framework/file/COsCalls.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -53,8 +53,13 @@ CMirrorFile::~CMirrorFile()
 int CMirrorFile::CreateMirror(const std::string& strFolder, std::string& strMirrorName)
 {
     COsCalls& os = AfxGetOsCalls();
-    unsigned nNumber =
-        static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(std::time(nullptr));
+    // Names are tried from a point that differs between saves and between
+    // processes; the exclusive creation below is what makes a name safe, so
+    // the clock (read without a system call) and a count suffice.
+    static unsigned s_nSaves = 0;
+    const auto nTicks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned nNumber = static_cast<unsigned>(nTicks ^ (nTicks >> 32)) * 2654435761u + s_nSaves++;
     for (unsigned nTry = 0; nTry < kNameCount; ++nTry, ++nNumber)
     {
         char szName[16];
@@ -94,22 +99,25 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
     };
 
     // The file that the save replaces: a link is followed to the file it
-    // leads to.
+    // leads to. A name that is no link is the target itself, and its status
+    // is the one just taken.
     std::string strTarget = strFileName;
     struct stat st
     {
     };
-    if (os.Lstat(strFileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    int nStatus = os.Lstat(strFileName.c_str(), &st);
+    if (nStatus == 0 && S_ISLNK(st.st_mode))
     {
         std::string strResolved;
         if (os.Realpath(strFileName.c_str(), strResolved) == 0)
             strTarget = strResolved;
+        nStatus = os.Stat(strTarget.c_str(), &st);
     }
     // A new file, or one that is no regular file, is opened directly; that
     // open reports what is wrong with it. A file whose existence cannot be
     // told is never taken for a new one: writing over it directly would put
     // its old bytes at risk.
-    if (os.Stat(strTarget.c_str(), &st) != 0)
+    if (nStatus != 0)
     {
         const int nOsError = errno;
         if (nOsError != ENOENT && nOsError != ENOTDIR)
@@ -119,8 +127,10 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
     if (!S_ISREG(st.st_mode))
         return CFile::Open(strFileName, nOpenFlags, pError);
 
-    CFileStatus status;
-    if (!CFile::GetStatus(strTarget, status) || (status.m_attribute & readOnly) != 0)
+    // The read-only rule of CFile::GetStatus: no write bit at all, or a file
+    // that this process may not write.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        os.Access(strTarget.c_str(), W_OK) != 0)
         return fail(CFileException::accessDenied, EACCES);
 
     if (const int nLock = SaveLockOf(nOpenFlags); nLock != 0)
@@ -154,7 +164,8 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
     }
     // The copy takes the target's owner, group and permission bits where
     // this process may give them; the owner first, as a change of owner
-    // clears set-id bits.
+    // clears set-id bits. Always asked for: a folder with the set-group-id
+    // bit gives a new file the folder's group, whatever the target's is.
     if (os.Fchown(fd, st.st_uid, st.st_gid) != 0)
         os.Fchown(fd, static_cast<uid_t>(-1), st.st_gid);
     os.Fchmod(fd, st.st_mode & 07777);

@@ -498,6 +498,40 @@ bool CRegistry::DeleteKey(const std::string& strKey)
                        });
 }
 
+bool CRegistry::ReplaceKey(const std::string& strKey,
+                           const std::vector<std::pair<std::string, Value>>& values)
+{
+    std::optional<std::vector<std::string>> path = TreePath(strKey);
+    if (!path || path->size() < 2)
+        return false;
+    for (const auto& [strName, value] : values)
+    {
+        if (!CRegistryTree::IsValidValueName(strName))
+            return false;
+    }
+    return Change(
+        [&](CRegistryTree& tree)
+        {
+            tree.Create(std::vector<std::string>(path->begin(), path->end() - 1));
+            CRegistryTree::Key* pKey = tree.Find(*path);
+            if (pKey != nullptr && pKey->subKeys.empty())
+            {
+                if (values.empty())
+                    return tree.Delete(*path);
+                // Made again in place: the same content as a new key, and a
+                // file that already holds it stays as it is.
+                pKey->strName = path->back();
+                pKey->values.clear();
+            }
+            if (values.empty())
+                return true;
+            CRegistryTree::Key& key = pKey != nullptr ? *pKey : tree.Create(*path);
+            for (const auto& [strName, value] : values)
+                key.SetValue(strName, value);
+            return true;
+        });
+}
+
 bool CRegistry::DeleteKeyTree(const std::string& strKey)
 {
     std::optional<std::vector<std::string>> path = TreePath(strKey);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -52,6 +53,13 @@ public:
     bool DeleteValue(const std::string& strKey, const std::string& strName);
     // Deletes the key with its values, but only when it has no sub-keys.
     bool DeleteKey(const std::string& strKey);
+    // In one change, what DeleteKey and then CreateKey and SetValue for each
+    // of the values leave: the keys above it are created; a key without
+    // sub-keys ends up holding exactly these values, in this order, or is
+    // gone when there are none; a key with sub-keys is kept and these values
+    // are set in it. The file is rewritten only when this changes it.
+    bool ReplaceKey(const std::string& strKey,
+                    const std::vector<std::pair<std::string, Value>>& values);
     // Deletes the key with all its sub-keys and values.
     bool DeleteKeyTree(const std::string& strKey);
     // The names of the key's sub-keys; nothing when the key is missing.

@@ -194,7 +194,12 @@ TEST_F(DurabilityTest, FailedQueryOfTheTargetNeverLeadsToWritingOverIt)
         {
             CScriptedOsCalls os;
             for (int n = 1; n <= 10; ++n)
+            {
+                // The save asks for the name's own status first, and for the
+                // status of the file behind a link.
+                os.FailOn(Call::Lstat, n, nErrno);
                 os.FailOn(Call::Stat, n, nErrno);
+            }
             os.FailOn(Call::Write, 1, ENOSPC);
             EXPECT_FALSE(pDoc->DoSave(m_strPath));
         }

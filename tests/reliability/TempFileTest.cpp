@@ -69,6 +69,16 @@ TEST_F(TempFileTest, LinkInPlaceOfTheMirrorNameIsNotFollowed)
             CTempDir::WriteBytes(strVictim, kVictim);
         CTempDir::WriteBytes(m_strPath, AfxPointFileBytes(kOldPoints));
         ASSERT_EQ(::chmod(m_strPath.c_str(), 0644), 0);
+        // Root can give the target another owner, which the copy must take.
+        const bool bOtherOwner = ::geteuid() == 0;
+        if (bOtherOwner)
+        {
+            ASSERT_EQ(::chown(m_strPath.c_str(), 65534, 65534), 0);
+        }
+        struct stat before
+        {
+        };
+        ASSERT_EQ(::stat(m_strPath.c_str(), &before), 0);
 
         std::unique_ptr<CDolmiDoc> pDoc = AfxNewPointDoc(kNewPoints);
         std::string strPlanted;
@@ -103,10 +113,16 @@ TEST_F(TempFileTest, LinkInPlaceOfTheMirrorNameIsNotFollowed)
         }
         EXPECT_EQ(CTempDir::ReadBytes(m_strPath), AfxPointFileBytes(kNewPoints));
         EXPECT_EQ(fs::status(m_strPath).permissions(), fs::perms(0644));
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::stat(m_strPath.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
 
         // Every copy is created exclusively, without following a link, and
-        // private; it takes the target's owner and then its bits before the
-        // first byte goes into it.
+        // private; it takes the target's owner and group and then its bits
+        // before the first byte goes into it.
         std::string strCopy;
         for (std::size_t i = 0; i < log.size(); ++i)
         {
@@ -132,6 +148,7 @@ TEST_F(TempFileTest, LinkInPlaceOfTheMirrorNameIsNotFollowed)
         };
         EXPECT_LT(at(Call::Open), at(Call::Fchown));
         EXPECT_LT(at(Call::Fchown), at(Call::Fchmod));
+        EXPECT_LT(at(Call::Open), at(Call::Fchmod));
         EXPECT_LT(at(Call::Fchmod), at(Call::Write));
 
         fs::remove(strPlanted);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 const std::string g_strRegistryKey = "로컬 응용 프로그램 마법사에서 생성된 응용 프로그램";
@@ -119,6 +121,30 @@ TEST_F(AppTest, PreviewPagesAndListAreCarriedToExit)
     EXPECT_NE(strStore.find("\"PreviewPages\"=dword:00000003"), std::string::npos) << strStore;
     EXPECT_NE(strStore.find("\"File1\"=\"/a/three\""), std::string::npos) << strStore;
     EXPECT_NE(strStore.find("\"File3\"=\"/a/two\""), std::string::npos) << strStore;
+}
+
+// A run that changes nothing does not rewrite the settings file at its
+// exit: the same file, byte for byte, not a new copy of it.
+TEST_F(AppTest, ExitWithNothingChangedLeavesTheSettingsFileAlone)
+{
+    const std::string strText =
+        g_strAppKey + "\\Recent File List]\n\"File1\"=\"/a/one\"\n\"File2\"=\"/a/two\"\n\n" +
+        g_strAppKey + "\\Settings]\n\"PreviewPages\"=dword:00000003\n";
+    WriteStoreFile(strText);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(StoreFile().c_str(), &before), 0);
+    Start();
+    m_app.AddToRecentFileList("/a/one"); // first already
+    m_app.ExitInstance();
+
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(StoreFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadStoreFile(), strText);
 }
 
 TEST_F(AppTest, NoRecentDocsHistoryPolicyMeansNoList)

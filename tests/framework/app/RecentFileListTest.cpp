@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -177,6 +178,36 @@ TEST_F(RecentFileListTest, WritesTheNonEmptyEntriesIntoAFreshSection)
     CRecentFileList next(m_profile, 0, "Recent File List", "File%d", 4);
     next.ReadList();
     EXPECT_EQ(Entries(next), (Names{"/a", "/c", "", ""}));
+}
+
+// The list is written as one change of the store: a list that is as stored
+// leaves the file as it was, wherever its section stands in it.
+TEST_F(RecentFileListTest, AListAsStoredLeavesTheFileAlone)
+{
+    Store({{"File1", "/a"}, {"File2", "/b"}});
+    ASSERT_TRUE(m_registry.CreateKey("software\\" + kKeyText + "\\Dolmi\\Settings"));
+    m_list.ReadList();
+    const std::string strBefore = ReadStoreFile();
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(StoreFile().c_str(), &before), 0);
+
+    m_list.Add("/a");
+    m_list.WriteList();
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(StoreFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadStoreFile(), strBefore);
+
+    m_list.Add("/b");
+    m_list.WriteList();
+    CRecentFileList next(m_profile, 0, "Recent File List", "File%d", 4);
+    next.ReadList();
+    EXPECT_EQ(Entries(next), (Names{"/b", "/a", "", ""}));
+    EXPECT_TRUE(m_registry.OpenKey("software\\" + kKeyText + "\\Dolmi\\Settings"));
 }
 
 TEST_F(RecentFileListTest, AnEmptyListLeavesNoSection)

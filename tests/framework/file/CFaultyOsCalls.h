@@ -2,6 +2,7 @@
 
 #include "framework/file/CPosixOsCalls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <utility>
@@ -21,6 +22,13 @@ public:
     void FailOn(Call eCall, int nNth, int nErrno) { m_failures[{eCall, nNth}] = nErrno; }
     // The n-th write writes one byte less than asked (at least none).
     void ShortWriteOn(int nNth) { m_nShortWrite = nNth; }
+    // The n-th read reads at most nBytes, as a read that a signal cuts
+    // short may.
+    void ShortReadOn(int nNth, size_t nBytes)
+    {
+        m_nShortRead = nNth;
+        m_nShortReadBytes = nBytes;
+    }
     int CallCount(Call eCall) const
     {
         auto it = m_counts.find(eCall);
@@ -33,7 +41,11 @@ public:
     }
     ssize_t Read(int fd, void* pBuf, size_t nCount) override
     {
-        return Hit(Call::Read) ? -1 : CPosixOsCalls::Read(fd, pBuf, nCount);
+        if (Hit(Call::Read))
+            return -1;
+        if (CallCount(Call::Read) == m_nShortRead)
+            return CPosixOsCalls::Read(fd, pBuf, std::min(nCount, m_nShortReadBytes));
+        return CPosixOsCalls::Read(fd, pBuf, nCount);
     }
     ssize_t Write(int fd, const void* pBuf, size_t nCount) override
     {
@@ -129,4 +141,6 @@ private:
     std::map<std::pair<Call, int>, int> m_failures;
     std::map<Call, int> m_counts;
     int m_nShortWrite = 0;
+    int m_nShortRead = 0;
+    size_t m_nShortReadBytes = 0;
 };

@@ -45,6 +45,52 @@ TEST_F(FileTest, WritesThenReadsBackTheBytes)
     in.Close();
 }
 
+// A file loaded under its shared lock cannot change while it is open: its
+// length is asked for once, under the lock, and a read that reaches it needs
+// no further read to find the end. A read cut short before that length is
+// followed by another.
+TEST_F(FileTest, LockedLoadAsksForTheLengthOnceAndStopsAtIt)
+{
+    Bytes bytes(804);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7);
+    CTempDir::WriteBytes(m_strPath, bytes);
+    for (const int nShortRead : {0, 1})
+    {
+        SCOPED_TRACE(nShortRead);
+        CFaultyOsCalls os;
+        os.ShortReadOn(nShortRead, 100);
+        CFile in(m_strPath, kLoadModes);
+        EXPECT_EQ(in.GetLength(), bytes.size());
+        Bytes buf(4096);
+        ASSERT_EQ(in.Read(buf.data(), 4096), bytes.size());
+        EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 804), bytes);
+        EXPECT_EQ(in.GetLength(), bytes.size());
+        in.Close();
+        const std::pair<Call, int> counts[] = {
+            {Call::Stat, 0},  {Call::Open, 1},  {Call::Flock, 1},
+            {Call::Fstat, 1}, {Call::Close, 1}, {Call::Read, 1 + nShortRead},
+        };
+        for (const auto& [eCall, nCount] : counts)
+            EXPECT_EQ(os.CallCount(eCall), nCount) << static_cast<int>(eCall);
+    }
+}
+
+// Without a lock that keeps writers out, the file may change while it is
+// open: its length and its end are asked for each time.
+TEST_F(FileTest, UnlockedLoadSeesTheFileGrow)
+{
+    CTempDir::WriteBytes(m_strPath, {1, 2, 3});
+    CFile in(m_strPath, CFile::modeRead | CFile::shareDenyNone);
+    EXPECT_EQ(in.GetLength(), 3u);
+    unsigned char buf[8] = {};
+    ASSERT_EQ(in.Read(buf, 2), 2u);
+    CTempDir::WriteBytes(m_strPath, {1, 2, 3, 4, 5});
+    EXPECT_EQ(in.GetLength(), 5u);
+    ASSERT_EQ(in.Read(buf, 8), 3u);
+    EXPECT_EQ(Bytes(buf, buf + 3), (Bytes{3, 4, 5}));
+}
+
 TEST_F(FileTest, CreateEmptiesAnExistingFile)
 {
     CTempDir::WriteBytes(m_strPath, {9, 9, 9});

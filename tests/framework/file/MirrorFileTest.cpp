@@ -62,6 +62,26 @@ TEST_F(MirrorFileTest, SaveOverAnExistingFileGoesThroughACopy)
     EXPECT_EQ(m_dir.Names(), Names{"points"});
 }
 
+// A save over an existing file of the process's own makes only the calls
+// that its guarantees need: one look at the name, the check that it may be
+// written, the lock, the copy given the target's owner, group and bits,
+// written, flushed, closed and renamed, the folder
+// flushed, the lock let go.
+TEST_F(MirrorFileTest, SaveOverAnExistingFileMakesOnlyTheCallsItNeeds)
+{
+    CTempDir::WriteBytes(m_strPath, kOld);
+    CFaultyOsCalls os;
+    Save(m_strPath);
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+    const std::pair<Call, int> counts[] = {
+        {Call::Lstat, 1}, {Call::Stat, 0},   {Call::Access, 1}, {Call::Open, 3},
+        {Call::Flock, 1}, {Call::Fchown, 1}, {Call::Fchmod, 1}, {Call::Write, 1},
+        {Call::Fsync, 2}, {Call::Close, 3},  {Call::Rename, 1}, {Call::Fstat, 0},
+    };
+    for (const auto& [eCall, nCount] : counts)
+        EXPECT_EQ(os.CallCount(eCall), nCount) << static_cast<int>(eCall);
+}
+
 TEST_F(MirrorFileTest, NewFileIsWrittenDirectly)
 {
     CMirrorFile file;

@@ -210,6 +210,71 @@ TEST_F(RegistryTest, DeletesKeysWholeOrOnlyWhenEmpty)
     EXPECT_TRUE(m_registry.OpenKey("software"));
 }
 
+// ReplaceKey leaves what deleting the key and then creating it with each
+// value would leave, as one change; a key with sub-keys cannot be deleted,
+// so it keeps its old values beside the new ones.
+TEST_F(RegistryTest, ReplacesAKeysValuesAsOneChange)
+{
+    const std::string strList = kAppKey + "\\Recent File List";
+    const std::string strTree = kAppKey + "\\Tree";
+    ASSERT_TRUE(m_registry.CreateKey(strList));
+    ASSERT_TRUE(m_registry.SetValue(strList, "File1", CRegistry::MakeString("/old/1")));
+    ASSERT_TRUE(m_registry.SetValue(strList, "File4", CRegistry::MakeString("/old/4")));
+    ASSERT_TRUE(m_registry.CreateKey(strTree + "\\Child"));
+    ASSERT_TRUE(m_registry.SetValue(strTree, "Old", CRegistry::MakeString("o")));
+    ASSERT_TRUE(m_registry.CreateKey(kAppKey + "\\Settings"));
+
+    const std::vector<std::pair<std::string, Value>> values = {
+        {"File1", CRegistry::MakeString("/new/1")}, {"File2", CRegistry::MakeString("/new/2")}};
+    const std::string strRespelt = kAppKey + "\\recent file list";
+    EXPECT_TRUE(m_registry.ReplaceKey(strRespelt, values));
+    std::optional<CRegistryTree> tree = CRegistryTree::Parse(ReadStoreFile());
+    ASSERT_TRUE(tree);
+    const CRegistryTree::Key* pApp =
+        tree->Find(*CRegistryTree::SplitPath("HKEY_CURRENT_USER\\" + kAppKey));
+    ASSERT_NE(pApp, nullptr);
+    const CRegistryTree::Key* pList = pApp->FindSubKey("Recent File List");
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->strName, "recent file list"); // as a key made anew
+    EXPECT_EQ(pList->values, values);
+    EXPECT_NE(pApp->FindSubKey("Settings"), nullptr);
+
+    // The same values again: the file is not rewritten.
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(StoreFile().c_str(), &before), 0);
+    const std::string strBefore = ReadStoreFile();
+    EXPECT_TRUE(CRegistry().ReplaceKey(strRespelt, values));
+    EXPECT_TRUE(m_registry.ReplaceKey(strRespelt, values));
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(StoreFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadStoreFile(), strBefore);
+
+    // A key with sub-keys keeps them and its old values.
+    EXPECT_TRUE(m_registry.ReplaceKey(strTree, {{"New", CRegistry::MakeString("n")}}));
+    EXPECT_EQ(m_registry.QueryValue(strTree, "Old"), CRegistry::MakeString("o"));
+    EXPECT_EQ(m_registry.QueryValue(strTree, "New"), CRegistry::MakeString("n"));
+    EXPECT_TRUE(m_registry.ReplaceKey(strTree, {}));
+    EXPECT_TRUE(m_registry.OpenKey(strTree + "\\Child"));
+
+    // No values: the key is gone, the keys above it are made.
+    EXPECT_TRUE(m_registry.ReplaceKey(strList, {}));
+    EXPECT_FALSE(m_registry.OpenKey(strList));
+    EXPECT_TRUE(m_registry.ReplaceKey("software\\Vendor\\Dolmi\\List", {}));
+    EXPECT_TRUE(m_registry.OpenKey("software\\Vendor\\Dolmi"));
+    EXPECT_FALSE(m_registry.OpenKey("software\\Vendor\\Dolmi\\List"));
+
+    // A name the file cannot hold changes nothing.
+    const std::string strKept = ReadStoreFile();
+    EXPECT_FALSE(m_registry.ReplaceKey(
+        strList, {{"a", CRegistry::MakeString("1")}, {"line\nbreak", CRegistry::MakeString("2")}}));
+    EXPECT_EQ(ReadStoreFile(), strKept);
+}
+
 TEST_F(RegistryTest, DoesNotReplaceAFileItCannotRead)
 {
     fs::create_directories(StoreFile());
