@@ -155,7 +155,7 @@ load_calls=$(step_calls "$work/st.load")
 # check that it may be written, open and lock it (sharing), make the
 # temporary copy, give it the target's permission bits, one write, flush,
 # close, rename, flush the folder (open, fsync, close), close the target.
-save_floor="newfstatat 1 statfs 1 faccessat2 1 openat 3 flock 1 fchmod 1 write 1 fsync 2 close 3 rename 1"
+save_floor="newfstatat 1 faccessat2 1 openat 3 flock 1 fchown 1 fchmod 1 write 1 fsync 2 close 3 rename 1"
 # Load: open, lock shared, the length (fstat), one read of the buffer, close.
 load_floor="openat 1 flock 1 newfstatat 1 read 1 close 1"
 save_floor_n=$(awk '{s = 0; for (i = 2; i <= NF; i += 2) s += $i; print s}' <<<"$save_floor")
@@ -291,12 +291,12 @@ strace -yy -o save.trace $(basename "$build")/bench/dolmi_bench_fileio save FILE
 strace -yy -o load.trace $(basename "$build")/bench/dolmi_bench_fileio load FILE
 \`\`\`
 
-The floor of a save over an existing file: see the target (\`lstat\`), ask for
-the free space of its folder (\`statvfs\`, the system call \`statfs\`), check
+The floor of a save over an existing file: see the target (\`lstat\`), check
 that this process may write it (\`faccessat2\`), open and lock the target for
 the sharing rule (\`openat\`, \`flock\`), create the temporary copy
-(\`openat\`), give it the target's permission bits (\`fchmod\`; \`fchown\` only
-when the owner differs, which it does not here), write the 804 bytes in one
+(\`openat\`), give it the target's owner and group (\`fchown\`: a folder with the
+set-group-id bit would give it another group) and permission bits
+(\`fchmod\`), write the 804 bytes in one
 \`write\`, \`fsync\`, \`close\`, \`rename\` over the target, flush the folder
 (\`openat\`, \`fsync\`, \`close\`), close the target: $save_floor_n calls. The floor
 of a load: \`openat\`, \`flock\` (shared), one \`fstat\` for the length, one

@@ -106,6 +106,8 @@ void CWnd::Impl::SyncImageSize(QSize size)
 {
     if (m_image.size() == size && !m_image.isNull())
         return;
+    // The old picture goes first, so that two are never held at once.
+    m_image = QImage();
     m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_image.fill(BackgroundColor());
     m_rgnInvalid = QRegion(QRect(QPoint(0, 0), size));
