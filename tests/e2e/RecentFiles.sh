@@ -32,14 +32,14 @@ file_menu_height() {
     local popup size
     popup=$(e2e_open_menu "$win" alt+f)
     size=$(e2e_window_size "$popup")
-    e2e_keys "$win" Escape
+    e2e_menu_keys Escape
     e2e_wait_menu_closed
     echo "${size#* }"
 }
 
 choose_recent() {
     e2e_open_menu "$win" alt+f >/dev/null
-    e2e_keys "$win" "$1"
+    e2e_menu_keys "$1"
 }
 
 e2e_start_x

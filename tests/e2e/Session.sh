@@ -74,7 +74,7 @@ for ((i = 0; i < ${#points[@]}; i += 2)); do
     e2e_expect_blank "$shot" $((vx + points[i])) $((vy + points[i + 1]))
 done
 e2e_open_menu "$win" alt+f >/dev/null
-e2e_keys "$win" 1
+e2e_menu_keys 1
 e2e_wait_window "points - Dolmi" >/dev/null
 e2e_wait_pixel "$shot" $((vx + points[0] - 5)) $((vy + points[1])) 000000
 expect_circles

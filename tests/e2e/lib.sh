@@ -28,6 +28,7 @@
 #   e2e_choose_file TITLE NAME  types NAME into the file dialog of that title
 #                            and accepts it with Enter
 #   e2e_open_menu WIN KEYS   opens a menu with KEYS and prints its pop-up window
+#   e2e_menu_keys KEY...     types keys into the open pop-up menu
 #   e2e_wait_menu_closed     waits until no pop-up menu is shown
 #   e2e_expect_blank FILE X Y  checks that no circle is drawn around X, Y
 #
@@ -56,6 +57,24 @@ e2e_fail() {
         local keep
         keep="${TMPDIR:-/tmp}/dolmi-e2e-failure-$(basename "$0" .sh).png"
         import -window root "$keep" 2>/dev/null && echo "screen at the failure: $keep" >&2
+    fi
+    if [ -n "$E2E_DOLMI_PID" ] && ! kill -0 "$E2E_DOLMI_PID" 2>/dev/null; then
+        if [ "$BASHPID" = $$ ]; then
+            local status=0
+            wait "$E2E_DOLMI_PID" 2>/dev/null || status=$?
+            echo "the program had ended, with status $status" >&2
+        else
+            echo "the program had ended" >&2
+        fi
+    fi
+    if [ -n "$E2E_XVFB_PID" ] && ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+        echo "the X server on $DISPLAY had ended" >&2
+    elif [ -n "$E2E_XVFB_PID" ] && ! xdpyinfo >/dev/null 2>&1; then
+        echo "the X server on $DISPLAY takes no connections; its socket: $(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1)" >&2
+    fi
+    if [ -s "$E2E_WORK/xvfb.log" ]; then
+        echo "--- the X server's output:" >&2
+        tail -n 20 "$E2E_WORK/xvfb.log" >&2
     fi
     if [ -s "$E2E_WORK/dolmi.log" ]; then
         echo "--- the program's output:" >&2
@@ -89,12 +108,15 @@ e2e_wait_for() {
 }
 
 # The server picks a free display itself and writes its number to the file
-# of -displayfd once it takes connections, so parallel tests never share or
-# race for a display.
+# of -displayfd once it takes connections, so no two tests can pick the same
+# one. Without -noreset the server resets whenever its last client leaves
+# (an xdotool call, a run of the program), and drops any client that is
+# connecting meanwhile.
 e2e_start_x() {
     local numfile="$E2E_WORK/display" n
     : >"$numfile"
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp 3>"$numfile" >"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
+        3>"$numfile" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     e2e_wait_for_quiet 30 grep -q '^[0-9][0-9]*$' "$numfile" || {
         cat "$E2E_WORK/xvfb.log" >&2
@@ -312,6 +334,12 @@ e2e_open_menu() {
     e2e_keys "$win" "$@"
     e2e_wait_for "the menu to open" e2e_menu_popup
     e2e_menu_popup
+}
+
+# Types keys into the open pop-up menu, which holds the keyboard; focusing
+# the main window first could close it.
+e2e_menu_keys() {
+    xdotool key --delay 100 "$@"
 }
 
 e2e_wait_menu_closed() {
