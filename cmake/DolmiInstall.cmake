@@ -70,7 +70,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # no library pulls in. Native Wayland needs Qt's Wayland plugin; without it
 # the program runs through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+# Qt finds its window-system plugins in qt6-qpa-plugins, which its libraries
+# only recommend; the program shows no window without them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)
 

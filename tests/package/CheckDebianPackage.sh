@@ -30,7 +30,7 @@ expect "no description" '^ Description: .+' "$info"
 depends=$(field Depends)
 # Computed from the binary: the C library, the C++ run-time and Qt's widgets;
 # the font is named by hand.
-for lib in libc6 libstdc\\+\\+6 libqt6widgets6 libqt6core6 fonts-noto-cjk; do
+for lib in libc6 libstdc\\+\\+6 libqt6widgets6 libqt6core6 fonts-noto-cjk qt6-qpa-plugins; do
     expect "Depends lacks $lib: $depends" "(^|, )$lib( |,|$)" "$depends"
 done
 
