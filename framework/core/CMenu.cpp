@@ -140,28 +140,22 @@ bool CMenu::DeleteMenu(UINT nPosition, UINT nFlags)
 
 UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
 {
-    Location found = Find(nIDEnableItem, nEnable);
-    if (found.pMenu == nullptr)
-        return kNoItem;
-    Item& item = found.pMenu->m_items[found.nIndex];
-    UINT nPrevious = item.nFlags & (MF_GRAYED | MF_DISABLED);
-    UINT nNew = (item.nFlags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
-    if (nNew != item.nFlags)
-    {
-        item.nFlags = nNew;
-        found.pMenu->Touch();
-    }
-    return nPrevious;
+    return SetStateBits(nIDEnableItem, nEnable, MF_GRAYED | MF_DISABLED);
 }
 
 UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck)
 {
-    Location found = Find(nIDCheckItem, nCheck);
+    return SetStateBits(nIDCheckItem, nCheck, MF_CHECKED);
+}
+
+UINT CMenu::SetStateBits(UINT nItem, UINT nFlags, UINT nMask)
+{
+    Location found = Find(nItem, nFlags);
     if (found.pMenu == nullptr)
         return kNoItem;
     Item& item = found.pMenu->m_items[found.nIndex];
-    UINT nPrevious = item.nFlags & MF_CHECKED;
-    UINT nNew = (item.nFlags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
+    UINT nPrevious = item.nFlags & nMask;
+    UINT nNew = (item.nFlags & ~nMask) | (nFlags & nMask);
     if (nNew != item.nFlags)
     {
         item.nFlags = nNew;

@@ -74,6 +74,9 @@ private:
     };
     Location Find(UINT nItem, UINT nFlags);
     Location Find(UINT nItem, UINT nFlags) const;
+    // Replaces the item's state bits under nMask by those of nFlags; the
+    // previous ones, or UINT(-1) when there is no such item.
+    UINT SetStateBits(UINT nItem, UINT nFlags, UINT nMask);
     void Touch();
 
     std::vector<Item> m_items;

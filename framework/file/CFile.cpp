@@ -38,21 +38,21 @@ int OpenFlagsOf(UINT nOpenFlags)
     return nFlags;
 }
 
-// The flock operation of a sharing mode, or 0 for none.
-int LockOf(UINT nOpenFlags)
+} // namespace
+
+int CFile::LockOf(UINT nOpenFlags)
 {
     switch (nOpenFlags & kShareMask)
     {
-    case CFile::shareDenyWrite:
+    case shareDenyWrite:
         return LOCK_SH | LOCK_NB;
-    case CFile::shareExclusive:
-    case CFile::shareDenyRead:
+    case shareExclusive:
+    case shareDenyRead:
         return LOCK_EX | LOCK_NB;
     default:
         return 0;
     }
 }
-} // namespace
 
 CFile::CFile(const std::string& strFileName, UINT nOpenFlags)
 {

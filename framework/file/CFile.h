@@ -83,6 +83,8 @@ public:
 protected:
     // The descriptor closed; returns the errno of a failed close, else 0.
     int CloseHandle();
+    // The flock operation of a sharing mode, or 0 for none.
+    static int LockOf(UINT nOpenFlags);
 
     std::string m_strFileName;
     // A regular file opened for reading under a lock that keeps writers out

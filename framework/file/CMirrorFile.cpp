@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CMirrorFile, CFile)
@@ -17,20 +16,6 @@ IMPLEMENT_DYNAMIC(CMirrorFile, CFile)
 namespace
 {
 constexpr unsigned kNameCount = 0x10000; // four hexadecimal digits
-
-int SaveLockOf(UINT nOpenFlags)
-{
-    switch (nOpenFlags & 0x0070)
-    {
-    case CFile::shareDenyWrite:
-        return LOCK_SH | LOCK_NB;
-    case CFile::shareExclusive:
-    case CFile::shareDenyRead:
-        return LOCK_EX | LOCK_NB;
-    default:
-        return 0;
-    }
-}
 
 // Makes a rename in the folder durable. The new content is in place already
 // when this runs, so a failure here is not a failed save.
@@ -133,7 +118,7 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
         os.Access(strTarget.c_str(), W_OK) != 0)
         return fail(CFileException::accessDenied, EACCES);
 
-    if (const int nLock = SaveLockOf(nOpenFlags); nLock != 0)
+    if (const int nLock = LockOf(nOpenFlags); nLock != 0)
     {
         m_hTargetLock = os.Open(strTarget.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
         // A file that may be written but not read still takes a lock.

@@ -315,6 +315,21 @@ void CRegistry::KeepSnapshot(const std::string& strFilePath, const struct stat& 
         Snapshot{strFilePath, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, tree});
 }
 
+bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
+                            const timespec& tmBefore, CRegistryTree& tree) const
+{
+    bool bSetAside = false;
+    if (!LoadTree(strFilePath, tree, bSetAside))
+        return false;
+    // The status was taken before the read, so the tree is never older than
+    // the version it is kept for.
+    if (pStat != nullptr && !bSetAside)
+        KeepSnapshot(strFilePath, *pStat, tmBefore, tree);
+    else
+        m_pSnapshot.reset();
+    return true;
+}
+
 bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) const
 {
     std::string strFilePath = GetFilePath();
@@ -342,15 +357,8 @@ bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) co
     // unlocked: writers replace it by renaming, so a read sees one whole version.
     CStoreLock lock(strFilePath);
     CRegistryTree tree;
-    bool bSetAside = false;
-    if (!LoadTree(strFilePath, tree, bSetAside))
+    if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree))
         return false;
-    // The status was taken before the read, so the tree is never older than
-    // the version it is kept for.
-    if (bStat && !bSetAside)
-        KeepSnapshot(strFilePath, stFile, tmBefore, tree);
-    else
-        m_pSnapshot.reset();
     fnRead(tree);
     return true;
 }
@@ -371,15 +379,9 @@ bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
     {
         tree = m_pSnapshot->tree;
     }
-    else
+    else if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree))
     {
-        bool bSetAside = false;
-        if (!LoadTree(strFilePath, tree, bSetAside))
-            return false;
-        if (bStat && !bSetAside)
-            KeepSnapshot(strFilePath, stFile, tmBefore, tree);
-        else
-            m_pSnapshot.reset();
+        return false;
     }
     CRegistryTree before = tree;
     if (!fnChange(tree))

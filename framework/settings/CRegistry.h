@@ -116,6 +116,10 @@ private:
     // tmBefore, is sure to change with any later write; forgets it otherwise.
     void KeepSnapshot(const std::string& strFilePath, const struct stat& st,
                       const timespec& tmBefore, const CRegistryTree& tree) const;
+    // Reads the file into tree, then keeps it as the snapshot when pStat (the
+    // file's status taken after tmBefore, or null) can vouch for it.
+    bool LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
+                     const timespec& tmBefore, CRegistryTree& tree) const;
 
     std::string m_strFilePath; // empty: the per-user file
     // Shared by copies, which all read the same file; never changed in place.

@@ -14,6 +14,16 @@ read -r wx wy < <(e2e_window_origin "$win")
 read -r ww wh < <(xdotool getwindowgeometry --shell "$win" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
 shot="$E2E_WORK/shot.png"
 
+# Whether the box is centred over the main window (to a pixel either way);
+# leaves its place and size in bx, by, bw and bh.
+box_centred() {
+    read -r bx by < <(e2e_window_origin "$1") || return 1
+    read -r bw bh < <(xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}') || return 1
+    local dx=$(((bx + bw / 2) - (wx + ww / 2)))
+    local dy=$(((by + bh / 2) - (wy + wh / 2)))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+
 box_gone() { ! xdotool search --onlyvisible --name '^Dolmi 정보$' >/dev/null 2>&1; }
 
 n=0
@@ -21,12 +31,7 @@ for close_key in Escape Return alt+F4; do
     e2e_keys "$win" alt+h a
     box=$(e2e_wait_window "Dolmi 정보")
 
-    # Centred over the main window (to a pixel either way).
-    read -r bx by < <(e2e_window_origin "$box")
-    read -r bw bh < <(xdotool getwindowgeometry --shell "$box" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
-    dx=$(((bx + bw / 2) - (wx + ww / 2)))
-    dy=$(((by + bh / 2) - (wy + wh / 2)))
-    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+    box_centred "$box" ||
         e2e_fail "box at $bx,$by ${bw}x$bh is not centred over the window at $wx,$wy ${ww}x$wh"
 
     # A click in the view beside the box adds no point.
@@ -63,12 +68,7 @@ mapfile -t buttons < <(e2e_toolbar_buttons "$win" "$shot")
 [ ${#buttons[@]} = 8 ] || e2e_fail "the tool bar shows ${#buttons[@]} buttons, not 8: ${buttons[*]}"
 e2e_click ${buttons[7]}
 box=$(e2e_wait_window "Dolmi 정보")
-read -r bx by < <(e2e_window_origin "$box")
-read -r bw bh < <(xdotool getwindowgeometry --shell "$box" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
-dx=$(((bx + bw / 2) - (wx + ww / 2)))
-dy=$(((by + bh / 2) - (wy + wh / 2)))
-[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
-    e2e_fail "the box from the tool bar is not centred over the window"
+box_centred "$box" || e2e_fail "the box from the tool bar is not centred over the window"
 
 # What the box asks of the window manager: moving and closing, a title and
 # a window menu, but neither minimising nor maximising; and a fixed size.

@@ -16,6 +16,7 @@
 #include "tests/framework/doc/CFakeUserInterface.h"
 #include "tests/reliability/CScriptedOsCalls.h"
 #include "tests/reliability/PointFiles.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -134,16 +135,7 @@ struct Expectation
 class FaultMatrixTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char szName[] = "dolmi";
-        static char* argv[] = {szName, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    static void SetUpTestSuite() { TestApplication(); }
 
     void SetUp() override
     {

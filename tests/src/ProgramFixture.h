@@ -13,6 +13,7 @@
 #include "framework/ui/CView.h"
 #include "src/app/CDolmiApp.h"
 #include "src/doc/CDolmiDoc.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,7 @@
 class ProgramTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QApplication::instance() == nullptr)
-        {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char arg0[] = "dolmi";
-            static char* argv[] = {arg0, nullptr};
-            new QApplication(argc, argv);
-            QApplication::setQuitOnLastWindowClosed(false);
-        }
-    }
+    static void SetUpTestSuite() { TestApplication(); }
 
     void SetUp() override
     {

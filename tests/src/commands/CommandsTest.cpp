@@ -14,6 +14,7 @@
 #include "src/view/CDolmiView.h"
 #include "tests/framework/file/CTempDir.h"
 #include "tests/src/commands/CModalDriver.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,16 +73,7 @@ std::optional<Qt::CursorShape> OverrideCursor()
 class CommandsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char szName[] = "dolmi";
-        static char* argv[] = {szName, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    static void SetUpTestSuite() { TestApplication(); }
 
     void SetUp() override
     {

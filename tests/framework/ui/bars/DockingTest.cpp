@@ -59,6 +59,24 @@ protected:
         ASSERT_TRUE(ToolBar().IsFloating());
         ASSERT_NE(DockFrameWidget(), nullptr);
     }
+    // Drags the tool bar by its gripper to ptTarget (in the main window) in
+    // steps, as a hand moves, and lets go there.
+    void DragGripperTo(QPoint ptTarget)
+    {
+        QWidget* pToolBar = ToolBarWidget();
+        QPoint ptGripper(CToolBarStyle::cxGripperArea / 2, pToolBar->height() / 2);
+        QTest::mousePress(pToolBar, Qt::LeftButton, {}, ptGripper);
+        QPoint ptStart = pToolBar->mapTo(MainWindow(), ptGripper);
+        for (int i = 1; i <= 10; ++i)
+        {
+            QPoint pt = ptStart + (ptTarget - ptStart) * i / 10;
+            QTest::mouseMove(pToolBar->window(),
+                             pToolBar->window()->mapFromGlobal(MainWindow()->mapToGlobal(pt)));
+        }
+        QWidget* pWindow = pToolBar->window();
+        QTest::mouseRelease(pWindow, Qt::LeftButton, {},
+                            pWindow->mapFromGlobal(MainWindow()->mapToGlobal(ptTarget)));
+    }
 };
 
 TEST_F(DockingTest, DocksOnEachSideWithGripperAtLeadingEdge)
@@ -237,21 +255,8 @@ TEST_F(DockingTest, StatusBarIsNotDockable)
 
 TEST_F(DockingTest, DraggingGripperIntoViewFloatsBarInSmallFrame)
 {
-    QWidget* pToolBar = ToolBarWidget();
-    QPoint ptGripper(CToolBarStyle::cxGripperArea / 2, pToolBar->height() / 2);
-    QTest::mousePress(pToolBar, Qt::LeftButton, {}, ptGripper);
-    // Down into the middle of the main frame, in steps as a hand moves.
-    QPoint ptTarget(MainWindow()->width() / 2, MainWindow()->height() / 2);
-    QPoint ptStart = pToolBar->mapTo(MainWindow(), ptGripper);
-    for (int i = 1; i <= 10; ++i)
-    {
-        QPoint pt = ptStart + (ptTarget - ptStart) * i / 10;
-        QTest::mouseMove(pToolBar->window(),
-                         pToolBar->window()->mapFromGlobal(MainWindow()->mapToGlobal(pt)));
-    }
-    QWidget* pWindow = pToolBar->window();
-    QTest::mouseRelease(pWindow, Qt::LeftButton, {},
-                        pWindow->mapFromGlobal(MainWindow()->mapToGlobal(ptTarget)));
+    // Down into the middle of the main frame.
+    DragGripperTo(QPoint(MainWindow()->width() / 2, MainWindow()->height() / 2));
     EXPECT_SOON(ToolBar().IsFloating());
     EXPECT_TRUE(DockFrameWidget()->isVisible());
     EXPECT_EQ(ToolBarWidget()->window(), DockFrameWidget());
@@ -279,21 +284,8 @@ TEST_F(DockingTest, DraggingRightBorderOfSmallFrameWrapsButtons)
 
 TEST_F(DockingTest, DraggingGripperToLeftEdgeDocksThereVertically)
 {
-    QWidget* pToolBar = ToolBarWidget();
-    QPoint ptGripper(CToolBarStyle::cxGripperArea / 2, pToolBar->height() / 2);
-    QTest::mousePress(pToolBar, Qt::LeftButton, {}, ptGripper);
-    // Down the frame and then onto its left edge, as a hand moves.
-    QPoint ptStart = pToolBar->mapTo(MainWindow(), ptGripper);
-    QPoint ptTarget(4, MainWindow()->height() / 2);
-    for (int i = 1; i <= 10; ++i)
-    {
-        QPoint pt = ptStart + (ptTarget - ptStart) * i / 10;
-        QTest::mouseMove(pToolBar->window(),
-                         pToolBar->window()->mapFromGlobal(MainWindow()->mapToGlobal(pt)));
-    }
-    QWidget* pWindow = pToolBar->window();
-    QTest::mouseRelease(pWindow, Qt::LeftButton, {},
-                        pWindow->mapFromGlobal(MainWindow()->mapToGlobal(ptTarget)));
+    // Down the frame and then onto its left edge.
+    DragGripperTo(QPoint(4, MainWindow()->height() / 2));
     // The bar settles in the left docking area once it has slid into place,
     // and stays there.
     EXPECT_SOON_EQ(ToolBar().GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));

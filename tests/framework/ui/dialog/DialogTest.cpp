@@ -6,6 +6,8 @@
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CDialog.h"
+#include "tests/support/ModalDialogRunner.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,11 +51,7 @@ class DialogTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char arg0[] = "dolmi-test";
-        static char* argv[] = {arg0, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv); // lives to the end of the process
+        TestApplication();
         QFile file(TEST_DIALOGS_RES);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << TEST_DIALOGS_RES;
         s_image = file.readAll();
@@ -65,34 +63,6 @@ protected:
             static_cast<std::size_t>(s_image.size()))));
     }
     void TearDown() override { AfxResetResourceImage(); }
-
-    // Runs the box and calls fnWhileOpen inside its loop once it is active;
-    // a box still open 5 s later is ended with -2.
-    static INT_PTR RunBox(CDialog& dlg, const std::function<void(QDialog&)>& fnWhileOpen)
-    {
-        bool bCalled = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout,
-                         [&]
-                         {
-                             auto* pBox = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                             if (bCalled || pBox == nullptr || !pBox->isVisible())
-                                 return;
-                             bCalled = true;
-                             poll.stop();
-                             EXPECT_TRUE(QTest::qWaitForWindowActive(pBox));
-                             fnWhileOpen(*pBox);
-                         });
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, [&] { dlg.EndDialog(-2); });
-        poll.start();
-        deadline.start(5000);
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(bCalled) << "the box was never shown";
-        return nResult;
-    }
 
     static QPushButton* Button(QDialog& box, const char* pszText)
     {

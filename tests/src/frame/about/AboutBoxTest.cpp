@@ -11,6 +11,8 @@
 #include "framework/ui/CView.h"
 #include "src/frame/CAboutDlg.h"
 #include "src/res/resource.h"
+#include "tests/support/ModalDialogRunner.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -85,17 +87,6 @@ ON_WM_CREATE()
 ON_COMMAND(ID_FILE_NEW, &CCountingFrame::OnFileNew)
 END_MESSAGE_MAP()
 
-// The application lives to the end of the process and is never destroyed:
-// Qt's own globals may be gone by the time static objects are.
-QApplication& App()
-{
-    static int argc = 1;
-    static char arg0[] = "dolmi-test";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* pApp = new QApplication(argc, argv);
-    return *pApp;
-}
-
 CWinApp& TheApp()
 {
     static CWinApp app("Dolmi");
@@ -107,7 +98,7 @@ class AboutBoxTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApplication();
         m_pFrame = new CCountingFrame;
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CClickView);
@@ -128,35 +119,6 @@ protected:
         TheApp().m_pMainWnd = nullptr;
         if (m_pFrame != nullptr)
             m_pFrame->DestroyWindow(); // the frame deletes itself
-    }
-
-    // Runs the box; fnWhileOpen is called from inside its modal loop once it
-    // is shown and active. A box still open 5 s later is ended with -2, so a
-    // box that does not close fails the test instead of hanging it.
-    INT_PTR RunBox(CDialog& dlg, const std::function<void(QDialog&)>& fnWhileOpen)
-    {
-        bool bCalled = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout,
-                         [&]
-                         {
-                             auto* pBox = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                             if (bCalled || pBox == nullptr || !pBox->isVisible())
-                                 return;
-                             bCalled = true;
-                             poll.stop();
-                             EXPECT_TRUE(QTest::qWaitForWindowActive(pBox));
-                             fnWhileOpen(*pBox);
-                         });
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, [&] { dlg.EndDialog(-2); });
-        poll.start();
-        deadline.start(5000);
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(bCalled) << "the box was never shown";
-        return nResult;
     }
 
     QWindow* MainWindowHandle() const { return m_pMainWindow->windowHandle(); }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QApplication>
+
+#include <cstdlib>
+
+// The one Qt application of a test process, made offscreen on first use and
+// set up as the program's entry point sets it up: closing the last window does
+// not quit. It lives to the end of the process and is never destroyed: Qt's
+// own globals may be gone by the time static objects are.
+inline QApplication& TestApplication()
+{
+    if (auto* pApp = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *pApp;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char szName[] = "dolmi";
+    static char* argv[] = {szName, nullptr};
+    auto* pApp = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return *pApp;
+}
