@@ -17,6 +17,7 @@
 #include "framework/ui/CView.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace
@@ -181,35 +182,15 @@ bool CDocument::OnOpenDocument(const std::string& strPathName)
     SetModifiedFlag(true);
     m_bLoadIncomplete = true;
 
-    auto reportFailure = [&](const CException* pError)
-    {
-        if (pFile)
-            ReleaseFile(std::move(pFile), AfxFileRelease::Abort);
-        DeleteContents();
-        ReportSaveLoadException(strPathName, pError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-    };
-    try
-    {
-        {
-            CArchive loadArchive(pFile.get(), CArchive::load | CArchive::bNoFlushOnDelete);
-            CWaitCursor wait;
-            if (pFile->GetLength() != 0)
-                Serialize(loadArchive);
-            loadArchive.Close();
-        }
-        pFile->Close();
-        pFile.reset();
-    }
-    catch (const CException& e)
-    {
-        reportFailure(&e);
+    const bool bLoaded = SerializeFile(std::move(pFile), CArchive::load,
+                                       [&](const CException* pError)
+                                       {
+                                           DeleteContents();
+                                           ReportSaveLoadException(strPathName, pError, false,
+                                                                   AFX_IDP_FAILED_TO_OPEN_DOC);
+                                       });
+    if (!bLoaded)
         return false;
-    }
-    catch (const std::bad_alloc&)
-    {
-        reportFailure(nullptr);
-        return false;
-    }
 
     SetModifiedFlag(false);
     m_bLoadIncomplete = false;
@@ -232,38 +213,46 @@ bool CDocument::OnSaveDocument(const std::string& strPathName)
     else
         m_bSaveWroteTarget = true;
 
-    auto reportFailure = [&](const CException* pError)
-    {
-        if (pFile)
-            ReleaseFile(std::move(pFile), AfxFileRelease::Abort);
-        ReportSaveLoadException(strPathName, pError, true, AFX_IDP_FAILED_TO_SAVE_DOC);
-    };
+    if (!SerializeFile(std::move(pFile), CArchive::store,
+                       [&](const CException* pError) {
+                           ReportSaveLoadException(strPathName, pError, true,
+                                                   AFX_IDP_FAILED_TO_SAVE_DOC);
+                       }))
+        return false;
+
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::SerializeFile(std::unique_ptr<CFile> pFile, UINT nMode,
+                              const std::function<void(const CException*)>& fnReport)
+{
     try
     {
         {
-            CArchive saveArchive(pFile.get(), CArchive::store | CArchive::bNoFlushOnDelete);
+            CArchive ar(pFile.get(), nMode | CArchive::bNoFlushOnDelete);
             CWaitCursor wait;
-            Serialize(saveArchive);
-            saveArchive.Close();
+            // An empty file is opened without being read.
+            if (ar.IsStoring() || pFile->GetLength() != 0)
+                Serialize(ar);
+            ar.Close();
         }
         // A failed close of a mirror file has already deleted its copy;
         // abandoning it then changes nothing.
         pFile->Close();
-        pFile.reset();
+        return true;
     }
     catch (const CException& e)
     {
-        reportFailure(&e);
-        return false;
+        ReleaseFile(std::move(pFile), AfxFileRelease::Abort);
+        fnReport(&e);
     }
     catch (const std::bad_alloc&)
     {
-        reportFailure(nullptr);
-        return false;
+        ReleaseFile(std::move(pFile), AfxFileRelease::Abort);
+        fnReport(nullptr);
     }
-
-    SetModifiedFlag(false);
-    return true;
+    return false;
 }
 
 void CDocument::OnCloseDocument()

@@ -4,6 +4,7 @@
 #include "framework/core/AfxTypes.h"
 #include "framework/core/CCmdTarget.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,4 +138,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     friend class CDocTemplate;
+
+private:
+    // The archive step of a load or a save: Serialize through an archive of
+    // nMode (an empty file is not read), then the archive and the file are
+    // closed. On a failure the file is abandoned, fnReport is given the error
+    // (null when memory ran out), and the result is false.
+    bool SerializeFile(std::unique_ptr<CFile> pFile, UINT nMode,
+                       const std::function<void(const CException*)>& fnReport);
 };
