@@ -182,6 +182,12 @@ void CFile::Flush()
         CFileException::ThrowOsError(errno, m_strFileName);
 }
 
+bool CFile::IsReadOnly(const std::string& strFileName, const struct stat& st)
+{
+    return (st.st_mode & kAnyWriteBit) == 0 ||
+           AfxGetOsCalls().Access(strFileName.c_str(), W_OK) != 0;
+}
+
 std::uint64_t CFile::GetLength() const
 {
     if (m_bLengthKnown)
@@ -229,7 +235,7 @@ bool CFile::GetStatus(const std::string& strFileName, CFileStatus& rStatus)
     rStatus.m_attribute = normal;
     if (S_ISDIR(st.st_mode))
         rStatus.m_attribute |= directory;
-    if ((st.st_mode & kAnyWriteBit) == 0 || os.Access(strFileName.c_str(), W_OK) != 0)
+    if (IsReadOnly(strFileName, st))
         rStatus.m_attribute |= readOnly;
     if (!AfxFullPath(rStatus.m_szFullName, strFileName))
         rStatus.m_szFullName = strFileName;

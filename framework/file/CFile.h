@@ -7,6 +7,7 @@
 #include <string>
 
 class CFileException;
+struct stat;
 struct CFileStatus;
 
 // A file opened through the operating system, unbuffered. Every failure is a
@@ -85,6 +86,9 @@ protected:
     int CloseHandle();
     // The flock operation of a sharing mode, or 0 for none.
     static int LockOf(UINT nOpenFlags);
+    // The read-only rule, for a file of status st: no write bit at all, or a
+    // file that this process may not write (so root sees it read-only too).
+    static bool IsReadOnly(const std::string& strFileName, const struct stat& st);
 
     std::string m_strFileName;
     // A regular file opened for reading under a lock that keeps writers out

@@ -112,10 +112,7 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
     if (!S_ISREG(st.st_mode))
         return CFile::Open(strFileName, nOpenFlags, pError);
 
-    // The read-only rule of CFile::GetStatus: no write bit at all, or a file
-    // that this process may not write.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        os.Access(strTarget.c_str(), W_OK) != 0)
+    if (IsReadOnly(strTarget, st))
         return fail(CFileException::accessDenied, EACCES);
 
     if (const int nLock = LockOf(nOpenFlags); nLock != 0)
