@@ -15,6 +15,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev file man-db
     valgrind strace
     hyperfine heaptrack libbenchmark-dev
+    acl   # getfacl/setfacl: the save tests check access lists
+    attr  # getfattr/setfattr: the save tests check extended attributes
 )
 
 missing=()

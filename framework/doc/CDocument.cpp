@@ -61,6 +61,23 @@ TargetState ProbeTarget(const std::string& strPathName)
     }
     return state;
 }
+
+// The file that a save under a name wrote: the name itself, or for a
+// symbolic link the file it leads to, so that removing what a failed save
+// made never removes the user's link; empty when that cannot be told.
+std::string WrittenFileOf(const std::string& strPathName)
+{
+    COsCalls& os = AfxGetOsCalls();
+    struct stat st = {};
+    if (os.Lstat(strPathName.c_str(), &st) != 0)
+        return {};
+    std::string strResolved;
+    if (!S_ISLNK(st.st_mode))
+        return strPathName;
+    if (os.Realpath(strPathName.c_str(), strResolved) != 0)
+        return {};
+    return strResolved;
+}
 } // namespace
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -208,8 +225,10 @@ bool CDocument::OnSaveDocument(const std::string& strPathName)
         ReportSaveLoadException(strPathName, &fe, true, AFX_IDP_INVALID_FILENAME);
         return false;
     }
+    // Written in place, a file is never emptied: it keeps its old bytes
+    // until the new ones are complete.
     if (const auto* pMirror = dynamic_cast<const CMirrorFile*>(pFile.get()))
-        m_bSaveWroteTarget = pMirror->GetMirrorName().empty();
+        m_bSaveWroteTarget = pMirror->GetMirrorName().empty() && !pMirror->WritesInPlace();
     else
         m_bSaveWroteTarget = true;
 
@@ -363,8 +382,9 @@ bool CDocument::DoSave(const std::optional<std::string>& strPathName, bool bRepl
             const bool bCreated = !before.bExisted && after.bExisted;
             const bool bEmptied = before.bExisted && after.bExisted && m_bSaveWroteTarget &&
                                   before.nDevice == after.nDevice && before.nInode == after.nInode;
-            if (bCreated || bEmptied)
-                AfxGetOsCalls().Unlink(strNewName.c_str()); // a failure is ignored
+            if (const std::string strWritten = WrittenFileOf(strNewName);
+                (bCreated || bEmptied) && !strWritten.empty())
+                AfxGetOsCalls().Unlink(strWritten.c_str()); // a failure is ignored
         }
         return false;
     }

@@ -2,13 +2,19 @@
 
 #include "framework/file/AfxPath.h"
 #include "framework/file/CFileException.h"
+#include "framework/file/CFileIdentity.h"
 #include "framework/file/COsCalls.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CMirrorFile, CFile)
@@ -27,6 +33,50 @@ void SyncFolder(const std::string& strFolder)
         return;
     os.Fsync(fd);
     os.Close(fd);
+}
+
+// Whether a name in a folder is one that CreateMirror makes.
+bool IsMirrorName(const char* pszName)
+{
+    if (std::strlen(pszName) != 11 || std::strncmp(pszName, "MFC", 3) != 0 ||
+        std::strcmp(pszName + 7, ".TMP") != 0)
+        return false;
+    for (int i = 3; i < 7; ++i)
+    {
+        if (std::strchr("0123456789ABCDEF", pszName[i]) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// Whether the open file fd is a copy that a save of this user left behind
+// at least nSeconds ago and that no running save holds; fd is then locked.
+bool IsStaleMirror(int fd, long nSeconds)
+{
+    COsCalls& os = AfxGetOsCalls();
+    struct stat st
+    {
+    };
+    if (os.Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    // Its last change, data or attributes, a minute ago or more.
+    const std::time_t nNow = std::time(nullptr);
+    if (nNow - st.st_mtime < nSeconds || nNow - st.st_ctime < nSeconds)
+        return false;
+    char cMark = 0;
+    if (os.Fgetxattr(fd, CMirrorFile::kMirrorMark, &cMark, sizeof cMark) < 0)
+        return false;
+    // A running save holds its copy locked.
+    return os.Flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// The number of bytes a write was short by reported as what it is: a write
+// that fails says why, one that takes fewer bytes is a full disk.
+[[noreturn]] void ThrowWriteError(ssize_t nWritten, const std::string& strFileName)
+{
+    if (nWritten < 0)
+        CFileException::ThrowOsError(errno, strFileName);
+    AfxThrowFileException(CFileException::diskFull, ENOSPC, strFileName);
 }
 } // namespace
 
@@ -62,6 +112,43 @@ int CMirrorFile::CreateMirror(const std::string& strFolder, std::string& strMirr
     }
     errno = EEXIST;
     return hFileNull;
+}
+
+void CMirrorFile::RemoveStaleMirrors(const std::string& strFolder)
+{
+    struct CCloseDir
+    {
+        void operator()(DIR* pDir) const { ::closedir(pDir); }
+    };
+    std::unique_ptr<DIR, CCloseDir> pDir(::opendir(strFolder.c_str()));
+    if (pDir == nullptr)
+        return;
+    COsCalls& os = AfxGetOsCalls();
+    const std::string strPrefix = strFolder == "/" ? std::string() : strFolder;
+    while (const dirent* pEntry = ::readdir(pDir.get()))
+    {
+        if (!IsMirrorName(pEntry->d_name))
+            continue;
+        const std::string strName = strPrefix + "/" + pEntry->d_name;
+        int fd = os.Open(strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0 && errno == EACCES)
+            fd = os.Open(strName.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        // The name must still lead to the file that was examined: another
+        // save may have made a new copy of that name since.
+        struct stat stOpen
+        {
+        };
+        struct stat stName
+        {
+        };
+        if (IsStaleMirror(fd, kStaleSeconds) && os.Fstat(fd, &stOpen) == 0 &&
+            os.Lstat(strName.c_str(), &stName) == 0 && stOpen.st_dev == stName.st_dev &&
+            stOpen.st_ino == stName.st_ino)
+            os.Unlink(strName.c_str());
+        os.Close(fd);
+    }
 }
 
 bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException* pError)
@@ -115,18 +202,19 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
     if (IsReadOnly(strTarget, st))
         return fail(CFileException::accessDenied, EACCES);
 
+    // A descriptor of the target, for its identity and its lock.
+    m_hTargetLock = os.Open(strTarget.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    // A file that may be written but not read still takes a lock.
+    if (m_hTargetLock < 0 && errno == EACCES)
+        m_hTargetLock = os.Open(strTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (m_hTargetLock < 0)
+    {
+        m_hTargetLock = hFileNull;
+        const int nOsError = errno;
+        return fail(CFileException::OsErrorToException(nOsError), nOsError);
+    }
     if (const int nLock = LockOf(nOpenFlags); nLock != 0)
     {
-        m_hTargetLock = os.Open(strTarget.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
-        // A file that may be written but not read still takes a lock.
-        if (m_hTargetLock < 0 && errno == EACCES)
-            m_hTargetLock = os.Open(strTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0);
-        if (m_hTargetLock < 0)
-        {
-            m_hTargetLock = hFileNull;
-            const int nOsError = errno;
-            return fail(CFileException::OsErrorToException(nOsError), nOsError);
-        }
         if (os.Flock(m_hTargetLock, nLock) != 0)
         {
             const int nOsError = errno;
@@ -136,31 +224,112 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
         }
     }
 
-    std::string strMirror;
-    const int fd = CreateMirror(AfxGetFolder(strTarget), strMirror);
-    if (fd == hFileNull)
-    {
-        // No copy can be made in the folder: the target is written directly.
-        ReleaseTargetLock();
-        return CFile::Open(strFileName, nOpenFlags, pError);
-    }
-    // The copy takes the target's owner, group and permission bits where
-    // this process may give them; the owner first, as a change of owner
-    // clears set-id bits. Always asked for: a folder with the set-group-id
-    // bit gives a new file the folder's group, whatever the target's is.
-    if (os.Fchown(fd, st.st_uid, st.st_gid) != 0)
-        os.Fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-    os.Fchmod(fd, st.st_mode & 07777);
-
-    m_hFile = fd;
-    m_strMirrorName = strMirror;
     m_strTargetName = strTarget;
+    const std::string strFolder = AfxGetFolder(strTarget);
+    RemoveStaleMirrors(strFolder);
+
+    // The rename route only where the copy can become the file: one name,
+    // and an identity that was read whole and that the copy took whole.
+    CFileIdentity identity;
+    if (st.st_nlink == 1 && identity.Read(m_hTargetLock, st))
+    {
+        std::string strMirror;
+        const int fd = CreateMirror(strFolder, strMirror);
+        if (fd != hFileNull)
+        {
+            // Marked as this program's, and held by this save. Where the
+            // file system keeps no attributes the copy stays unmarked, and so
+            // is never taken for a leftover.
+            const char cMark = '1';
+            os.Fsetxattr(fd, kMirrorMark, &cMark, sizeof cMark, 0);
+            os.Flock(fd, LOCK_EX | LOCK_NB);
+            if (identity.ApplyTo(fd, kMirrorMark))
+            {
+                m_hFile = fd;
+                m_strMirrorName = strMirror;
+                m_eRoute = Route::Mirror;
+                return true;
+            }
+            os.Close(fd);
+            os.Unlink(strMirror.c_str());
+        }
+    }
+    if (!OpenInPlace(pError))
+    {
+        ReleaseTargetLock();
+        return false;
+    }
     return true;
+}
+
+bool CMirrorFile::OpenInPlace(CFileException* pError)
+{
+    // Never truncated here: the old bytes stay until Close writes the new.
+    const int fd =
+        AfxGetOsCalls().Open(m_strTargetName.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        const int nOsError = errno;
+        if (pError != nullptr)
+            *pError = CFileException(CFileException::OsErrorToException(nOsError), nOsError,
+                                     m_strFileName);
+        return false;
+    }
+    m_hFile = fd;
+    m_eRoute = Route::InPlace;
+    return true;
+}
+
+void CMirrorFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (m_eRoute != Route::InPlace)
+        CFile::Write(lpBuf, nCount);
+    if (m_eRoute != Route::Plain)
+    {
+        const auto* pBytes = static_cast<const unsigned char*>(lpBuf);
+        m_content.insert(m_content.end(), pBytes, pBytes + nCount);
+    }
+}
+
+void CMirrorFile::WriteInPlace()
+{
+    COsCalls& os = AfxGetOsCalls();
+    struct stat st
+    {
+    };
+    if (os.Fstat(m_hFile, &st) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    const auto nOld = static_cast<std::size_t>(st.st_size);
+    const std::size_t nNew = m_content.size();
+    // New bytes past the old end need new blocks: they are written first,
+    // so that a full disk fails the save while the file keeps its old
+    // bytes. What remains then only overwrites blocks that the file has.
+    if (nNew > nOld)
+    {
+        const ssize_t nTail =
+            os.Pwrite(m_hFile, m_content.data() + nOld, nNew - nOld, static_cast<off_t>(nOld));
+        if (nTail != static_cast<ssize_t>(nNew - nOld))
+        {
+            const int nOsError = errno;
+            os.Ftruncate(m_hFile, static_cast<off_t>(nOld));
+            errno = nOsError;
+            ThrowWriteError(nTail, m_strFileName);
+        }
+    }
+    const ssize_t nWritten = os.Pwrite(m_hFile, m_content.data(), nNew, 0);
+    if (nWritten != static_cast<ssize_t>(nNew))
+        ThrowWriteError(nWritten, m_strFileName);
+    // Until the cut, old bytes may follow the new ones; a load reads no
+    // further than the new content says.
+    if (os.Ftruncate(m_hFile, static_cast<off_t>(nNew)) != 0 || os.Fsync(m_hFile) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    if (const int nOsError = CloseHandle(); nOsError != 0)
+        CFileException::ThrowOsError(nOsError, m_strFileName);
 }
 
 void CMirrorFile::Close()
 {
-    if (m_strMirrorName.empty())
+    if (m_eRoute == Route::Plain)
     {
         if (m_hFile == hFileNull)
             return;
@@ -176,20 +345,50 @@ void CMirrorFile::Close()
         return;
     }
 
+    try
+    {
+        if (m_eRoute == Route::Mirror)
+            RenameMirror();
+        if (m_eRoute == Route::InPlace)
+            WriteInPlace();
+    }
+    catch (const CFileException&)
+    {
+        CMirrorFile::Abort();
+        throw;
+    }
+    m_content.clear();
+    m_eRoute = Route::Plain;
+    ReleaseTargetLock();
+}
+
+void CMirrorFile::RenameMirror()
+{
     COsCalls& os = AfxGetOsCalls();
+    // The mark goes before the copy takes the target's name; a copy that
+    // keeps it after a failure is deleted below.
+    os.Fremovexattr(m_hFile, kMirrorMark);
     int nOsError = os.Fsync(m_hFile) != 0 ? errno : 0;
     if (const int nCloseError = CloseHandle(); nOsError == 0)
         nOsError = nCloseError;
-    if (nOsError == 0 && os.Rename(m_strMirrorName.c_str(), m_strTargetName.c_str()) != 0)
-        nOsError = errno;
     if (nOsError != 0)
-    {
-        CMirrorFile::Abort();
         CFileException::ThrowOsError(nOsError, m_strFileName);
+    if (os.Rename(m_strMirrorName.c_str(), m_strTargetName.c_str()) == 0)
+    {
+        m_strMirrorName.clear();
+        SyncFolder(AfxGetFolder(m_strTargetName));
+        return;
     }
+    nOsError = errno;
+    // A folder that will not let this user replace the file (sticky), or a
+    // target that is a mount point: the file is written in place instead.
+    if (nOsError != EPERM && nOsError != EBUSY)
+        CFileException::ThrowOsError(nOsError, m_strFileName);
+    os.Unlink(m_strMirrorName.c_str());
     m_strMirrorName.clear();
-    SyncFolder(AfxGetFolder(m_strTargetName));
-    ReleaseTargetLock();
+    CFileException error;
+    if (!OpenInPlace(&error))
+        throw error;
 }
 
 void CMirrorFile::Abort()
@@ -201,6 +400,8 @@ void CMirrorFile::Abort()
         AfxGetOsCalls().Unlink(m_strMirrorName.c_str());
         m_strMirrorName.clear();
     }
+    m_content.clear();
+    m_eRoute = Route::Plain;
     ReleaseTargetLock();
 }
 

@@ -32,6 +32,11 @@ public:
         Realpath,
         Access,
         Getcwd,
+        Pwrite,
+        Flistxattr,
+        Fgetxattr,
+        Fsetxattr,
+        Fremovexattr,
     };
 
     virtual ~COsCalls() = default;
@@ -56,6 +61,13 @@ public:
     // Whether this process (its effective ids) may access the file in nMode.
     virtual int Access(const char* pszPath, int nMode) = 0;
     virtual int Getcwd(std::string& strDir) = 0;
+    virtual ssize_t Pwrite(int fd, const void* pBuf, size_t nCount, off_t nOffset) = 0;
+    // Extended attributes of an open file; the access list is one of them.
+    virtual ssize_t Flistxattr(int fd, char* pList, size_t nSize) = 0;
+    virtual ssize_t Fgetxattr(int fd, const char* pszName, void* pValue, size_t nSize) = 0;
+    virtual int Fsetxattr(int fd, const char* pszName, const void* pValue, size_t nSize,
+                          int nFlags) = 0;
+    virtual int Fremovexattr(int fd, const char* pszName) = 0;
 };
 
 // The calls in force for the whole process: the real ones unless a test has

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -133,4 +134,30 @@ int CPosixOsCalls::Getcwd(std::string& strDir)
         return -1;
     strDir = pDir.get();
     return 0;
+}
+
+ssize_t CPosixOsCalls::Pwrite(int fd, const void* pBuf, size_t nCount, off_t nOffset)
+{
+    return Retry([&] { return ::pwrite(fd, pBuf, nCount, nOffset); });
+}
+
+ssize_t CPosixOsCalls::Flistxattr(int fd, char* pList, size_t nSize)
+{
+    return ::flistxattr(fd, pList, nSize);
+}
+
+ssize_t CPosixOsCalls::Fgetxattr(int fd, const char* pszName, void* pValue, size_t nSize)
+{
+    return ::fgetxattr(fd, pszName, pValue, nSize);
+}
+
+int CPosixOsCalls::Fsetxattr(int fd, const char* pszName, const void* pValue, size_t nSize,
+                             int nFlags)
+{
+    return ::fsetxattr(fd, pszName, pValue, nSize, nFlags);
+}
+
+int CPosixOsCalls::Fremovexattr(int fd, const char* pszName)
+{
+    return ::fremovexattr(fd, pszName);
 }

@@ -25,4 +25,10 @@ public:
     int Realpath(const char* pszPath, std::string& strResolved) override;
     int Access(const char* pszPath, int nMode) override;
     int Getcwd(std::string& strDir) override;
+    ssize_t Pwrite(int fd, const void* pBuf, size_t nCount, off_t nOffset) override;
+    ssize_t Flistxattr(int fd, char* pList, size_t nSize) override;
+    ssize_t Fgetxattr(int fd, const char* pszName, void* pValue, size_t nSize) override;
+    int Fsetxattr(int fd, const char* pszName, const void* pValue, size_t nSize,
+                  int nFlags) override;
+    int Fremovexattr(int fd, const char* pszName) override;
 };

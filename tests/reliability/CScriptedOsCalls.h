@@ -43,6 +43,7 @@ public:
 
     void FailOn(Call eCall, int nNth, int nErrno) { m_failures[{eCall, nNth}] = nErrno; }
     void ShortWriteOn(int nNth) { m_nShortWrite = nNth; }
+    void ShortPwriteOn(int nNth) { m_nShortPwrite = nNth; }
     // Kills the process at the call with this place (from 1) among all calls.
     void KillAt(int nOrdinal, KillPoint ePoint)
     {
@@ -168,6 +169,39 @@ public:
         const bool bFail = Begin(Call::Getcwd, std::string()).bInjected;
         return End(bFail ? -1 : CPosixOsCalls::Getcwd(strDir));
     }
+    ssize_t Pwrite(int fd, const void* pBuf, size_t nCount, off_t nOffset) override
+    {
+        Record& r = Begin(Call::Pwrite, PathOf(fd));
+        if (r.bInjected)
+            return End(-1);
+        if (r.nNth == m_nShortPwrite && nCount > 0)
+        {
+            r.bInjected = true; // as for a short write: errno stays 0
+            --nCount;
+        }
+        return End(CPosixOsCalls::Pwrite(fd, pBuf, nCount, nOffset));
+    }
+    ssize_t Flistxattr(int fd, char* pList, size_t nSize) override
+    {
+        const bool bFail = Begin(Call::Flistxattr, PathOf(fd)).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::Flistxattr(fd, pList, nSize));
+    }
+    ssize_t Fgetxattr(int fd, const char* pszName, void* pValue, size_t nSize) override
+    {
+        const bool bFail = Begin(Call::Fgetxattr, PathOf(fd)).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::Fgetxattr(fd, pszName, pValue, nSize));
+    }
+    int Fsetxattr(int fd, const char* pszName, const void* pValue, size_t nSize,
+                  int nFlags) override
+    {
+        const bool bFail = Begin(Call::Fsetxattr, PathOf(fd)).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::Fsetxattr(fd, pszName, pValue, nSize, nFlags));
+    }
+    int Fremovexattr(int fd, const char* pszName) override
+    {
+        const bool bFail = Begin(Call::Fremovexattr, PathOf(fd)).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::Fremovexattr(fd, pszName));
+    }
 
     std::string PathOf(int fd) const
     {
@@ -213,6 +247,7 @@ private:
     std::map<Call, int> m_counts;
     std::map<int, std::string> m_paths;
     int m_nShortWrite = 0;
+    int m_nShortPwrite = 0;
     int m_nKillAt = 0;
     KillPoint m_eKillPoint = KillPoint::BeforeCall;
 };
@@ -259,6 +294,16 @@ inline const char* AfxCallName(COsCalls::Call eCall)
         return "access";
     case Call::Getcwd:
         return "getcwd";
+    case Call::Pwrite:
+        return "pwrite";
+    case Call::Flistxattr:
+        return "flistxattr";
+    case Call::Fgetxattr:
+        return "fgetxattr";
+    case Call::Fsetxattr:
+        return "fsetxattr";
+    case Call::Fremovexattr:
+        return "fremovexattr";
     }
     return "?";
 }

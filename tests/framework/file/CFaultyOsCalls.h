@@ -22,6 +22,8 @@ public:
     void FailOn(Call eCall, int nNth, int nErrno) { m_failures[{eCall, nNth}] = nErrno; }
     // The n-th write writes one byte less than asked (at least none).
     void ShortWriteOn(int nNth) { m_nShortWrite = nNth; }
+    // The same for the n-th positioned write.
+    void ShortPwriteOn(int nNth) { m_nShortPwrite = nNth; }
     // The n-th read reads at most nBytes, as a read that a signal cuts
     // short may.
     void ShortReadOn(int nNth, size_t nBytes)
@@ -120,6 +122,33 @@ public:
     {
         return Hit(Call::Getcwd) ? -1 : CPosixOsCalls::Getcwd(strDir);
     }
+    ssize_t Pwrite(int fd, const void* pBuf, size_t nCount, off_t nOffset) override
+    {
+        if (Hit(Call::Pwrite))
+            return -1;
+        if (CallCount(Call::Pwrite) == m_nShortPwrite && nCount > 0)
+            --nCount;
+        return CPosixOsCalls::Pwrite(fd, pBuf, nCount, nOffset);
+    }
+    ssize_t Flistxattr(int fd, char* pList, size_t nSize) override
+    {
+        return Hit(Call::Flistxattr) ? -1 : CPosixOsCalls::Flistxattr(fd, pList, nSize);
+    }
+    ssize_t Fgetxattr(int fd, const char* pszName, void* pValue, size_t nSize) override
+    {
+        return Hit(Call::Fgetxattr) ? -1 : CPosixOsCalls::Fgetxattr(fd, pszName, pValue, nSize);
+    }
+    int Fsetxattr(int fd, const char* pszName, const void* pValue, size_t nSize,
+                  int nFlags) override
+    {
+        if (Hit(Call::Fsetxattr))
+            return -1;
+        return CPosixOsCalls::Fsetxattr(fd, pszName, pValue, nSize, nFlags);
+    }
+    int Fremovexattr(int fd, const char* pszName) override
+    {
+        return Hit(Call::Fremovexattr) ? -1 : CPosixOsCalls::Fremovexattr(fd, pszName);
+    }
 
 private:
     // Counts the call; the errno it is to fail with, or 0.
@@ -141,6 +170,7 @@ private:
     std::map<std::pair<Call, int>, int> m_failures;
     std::map<Call, int> m_counts;
     int m_nShortWrite = 0;
+    int m_nShortPwrite = 0;
     int m_nShortRead = 0;
     size_t m_nShortReadBytes = 0;
 };

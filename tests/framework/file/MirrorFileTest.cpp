@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <regex>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -64,9 +66,10 @@ TEST_F(MirrorFileTest, SaveOverAnExistingFileGoesThroughACopy)
 
 // A save over an existing file of the process's own makes only the calls
 // that its guarantees need: one look at the name, the check that it may be
-// written, the lock, the copy given the target's owner, group and bits,
-// written, flushed, closed and renamed, the folder
-// flushed, the lock let go.
+// written, the lock, the target's attributes read (it has none), the copy
+// marked and locked, given the target's owner, group and bits and checked
+// (its attributes: the mark alone), written, unmarked, flushed, closed and
+// renamed, the folder flushed, the lock let go.
 TEST_F(MirrorFileTest, SaveOverAnExistingFileMakesOnlyTheCallsItNeeds)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
@@ -74,9 +77,12 @@ TEST_F(MirrorFileTest, SaveOverAnExistingFileMakesOnlyTheCallsItNeeds)
     Save(m_strPath);
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     const std::pair<Call, int> counts[] = {
-        {Call::Lstat, 1}, {Call::Stat, 0},   {Call::Access, 1}, {Call::Open, 3},
-        {Call::Flock, 1}, {Call::Fchown, 1}, {Call::Fchmod, 1}, {Call::Write, 1},
-        {Call::Fsync, 2}, {Call::Close, 3},  {Call::Rename, 1}, {Call::Fstat, 0},
+        {Call::Lstat, 1},     {Call::Stat, 0},         {Call::Access, 1},
+        {Call::Open, 3},      {Call::Flock, 2},        {Call::Fchown, 1},
+        {Call::Fchmod, 1},    {Call::Write, 1},        {Call::Pwrite, 0},
+        {Call::Fsync, 2},     {Call::Close, 3},        {Call::Rename, 1},
+        {Call::Fstat, 1},     {Call::Flistxattr, 5},   {Call::Fgetxattr, 4},
+        {Call::Fsetxattr, 1}, {Call::Fremovexattr, 1}, {Call::Ftruncate, 0},
     };
     for (const auto& [eCall, nCount] : counts)
         EXPECT_EQ(os.CallCount(eCall), nCount) << static_cast<int>(eCall);
@@ -198,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FsyncAtClose", Call::Fsync, 2, ENOSPC, CFileException::diskFull},
         FailureCase{"Close", Call::Close, 1, EIO, CFileException::hardIO},
         FailureCase{"Rename", Call::Rename, 1, EACCES, CFileException::accessDenied},
-        FailureCase{"RenameBusy", Call::Rename, 1, EBUSY, CFileException::removeCurrentDir}),
+        FailureCase{"RenameIo", Call::Rename, 1, EIO, CFileException::hardIO}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.pszName; });
 
 TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
@@ -234,22 +240,162 @@ TEST_F(MirrorFileTest, TakenCopyNameIsSkipped)
     EXPECT_EQ(m_dir.Names(), Names{"points"});
 }
 
-TEST_F(MirrorFileTest, NoCopyPossibleWritesTheTargetDirectly)
+// Why a save cannot go through a copy, and how the test brings that about.
+struct InPlaceCase
 {
+    const char* pszName;
+    Call eCall; // the call that fails, or Pwrite for none
+    int nNth;
+    int nErrno;
+    bool bSecondLink; // the target has another name
+    bool bAttribute;  // the target has a user attribute
+};
+
+class MirrorFileInPlaceTest : public testing::TestWithParam<InPlaceCase>
+{
+protected:
+    CTempDir m_dir;
+    std::string m_strPath = m_dir / "points";
+};
+
+// The file is written over its own bytes: it is never emptied, keeps its
+// inode and every name, and no copy is left.
+TEST_P(MirrorFileInPlaceTest, WritesTheTargetWithoutEmptyingIt)
+{
+    const InPlaceCase& c = GetParam();
+    for (const Bytes& old : {kOld, Bytes(40, 'o')})
+    {
+        SCOPED_TRACE(old.size());
+        CTempDir::WriteBytes(m_strPath, old);
+        if (c.bSecondLink)
+        {
+            ASSERT_EQ(::link(m_strPath.c_str(), (m_dir / "other").c_str()), 0);
+        }
+        if (c.bAttribute)
+        {
+            ASSERT_EQ(::setxattr(m_strPath.c_str(), "user.note", "x", 1, 0), 0);
+        }
+        struct stat before
+        {
+        };
+        ASSERT_EQ(::stat(m_strPath.c_str(), &before), 0);
+        {
+            CFaultyOsCalls os;
+            if (c.eCall != Call::Pwrite)
+                os.FailOn(c.eCall, c.nNth, c.nErrno);
+            CMirrorFile file;
+            ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
+            // A refused rename is known only at the close.
+            EXPECT_EQ(file.WritesInPlace(), c.eCall != Call::Rename);
+            file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
+            EXPECT_EQ(CTempDir::ReadBytes(m_strPath), old); // untouched until the close
+            file.Close();
+            // Cut to the new length once, after the new bytes are in.
+            EXPECT_EQ(os.CallCount(Call::Ftruncate), 1);
+        }
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::stat(m_strPath.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+        if (c.bSecondLink)
+        {
+            EXPECT_EQ(CTempDir::ReadBytes(m_dir / "other"), kNew);
+            EXPECT_EQ(m_dir.Names(), (Names{"other", "points"}));
+            ::unlink((m_dir / "other").c_str());
+        }
+        else
+            EXPECT_EQ(m_dir.Names(), Names{"points"});
+        if (c.bAttribute)
+        {
+            char szValue[8] = {};
+            EXPECT_EQ(::getxattr(m_strPath.c_str(), "user.note", szValue, sizeof szValue), 1);
+            EXPECT_STREQ(szValue, "x");
+        }
+        ::unlink(m_strPath.c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachReason, MirrorFileInPlaceTest,
+    testing::Values(
+        InPlaceCase{"TwoLinks", Call::Pwrite, 0, 0, true, false},
+        // Opens: 1 the target for its lock, 2 the copy.
+        InPlaceCase{"NoCopyInTheFolder", Call::Open, 2, EACCES, false, false},
+        InPlaceCase{"FolderFull", Call::Open, 2, ENOSPC, false, false},
+        // Sets: 1 the copy's mark, 2 the target's attribute.
+        InPlaceCase{"AttributeRefused", Call::Fsetxattr, 2, EPERM, false, true},
+        InPlaceCase{"AttributesUnreadable", Call::Flistxattr, 1, EACCES, false, true},
+        InPlaceCase{"StickyFolderRefusesTheRename", Call::Rename, 1, EPERM, false, false},
+        InPlaceCase{"TargetIsAMountPoint", Call::Rename, 1, EBUSY, false, false}),
+    [](const testing::TestParamInfo<InPlaceCase>& info) { return info.param.pszName; });
+
+// A failing step of the in-place write: the file holds its old bytes, or
+// the new ones followed by old ones that a load does not read; never less.
+struct InPlaceFailure
+{
+    const char* pszName;
+    Call eCall;
+    int nErrno; // 0: the write falls one byte short
+    int nCause;
+    bool bOldKept;
+};
+
+class MirrorFileInPlaceFailureTest : public testing::TestWithParam<InPlaceFailure>
+{
+protected:
+    CTempDir m_dir;
+    std::string m_strPath = m_dir / "points";
+};
+
+TEST_P(MirrorFileInPlaceFailureTest, NeverLosesTheOldBytesHalfWay)
+{
+    const InPlaceFailure& c = GetParam();
     CTempDir::WriteBytes(m_strPath, kOld);
+    ASSERT_EQ(::link(m_strPath.c_str(), (m_dir / "other").c_str()), 0);
     CFaultyOsCalls os;
-    os.FailOn(Call::Open, 2, EACCES); // the copy cannot be created in the folder
+    if (c.nErrno != 0)
+        os.FailOn(c.eCall, 1, c.nErrno);
+    else
+        os.ShortPwriteOn(1); // a disk that fills in the middle of the write
     CMirrorFile file;
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
-    EXPECT_TRUE(file.GetMirrorName().empty());
-    EXPECT_TRUE(CTempDir::ReadBytes(m_strPath).empty()); // emptied, as a direct save does
+    ASSERT_TRUE(file.WritesInPlace());
     file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
-    const int nFsyncs = os.CallCount(Call::Fsync);
-    file.Close();
-    EXPECT_EQ(os.CallCount(Call::Fsync) - nFsyncs, 1);
-    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
-    EXPECT_EQ(m_dir.Names(), Names{"points"});
+    try
+    {
+        file.Close();
+        FAIL() << "nothing was raised";
+    }
+    catch (const CFileException& e)
+    {
+        EXPECT_EQ(e.m_cause, c.nCause);
+        EXPECT_EQ(e.m_strFileName, m_strPath);
+    }
+    const Bytes bytes = CTempDir::ReadBytes(m_strPath);
+    if (c.bOldKept)
+    {
+        EXPECT_EQ(bytes, kOld);
+    }
+    else
+    {
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + std::min(bytes.size(), kNew.size())), kNew);
+    }
+    EXPECT_EQ(m_dir.Names(), (Names{"other", "points"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, MirrorFileInPlaceFailureTest,
+    testing::Values(
+        // The new content is longer: its tail is written first, and a full
+        // disk there leaves the old bytes alone.
+        InPlaceFailure{"TailDiskFull", Call::Pwrite, ENOSPC, CFileException::diskFull, true},
+        InPlaceFailure{"TailShort", Call::Pwrite, 0, CFileException::diskFull, true},
+        InPlaceFailure{"Truncate", Call::Ftruncate, EIO, CFileException::hardIO, false},
+        InPlaceFailure{"Flush", Call::Fsync, EIO, CFileException::hardIO, false}),
+    [](const testing::TestParamInfo<InPlaceFailure>& info) { return info.param.pszName; });
 
 TEST_F(MirrorFileTest, SymbolicLinkLeadsToTheFileThatIsReplaced)
 {
