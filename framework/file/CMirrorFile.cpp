@@ -318,7 +318,14 @@ void CMirrorFile::WriteInPlace()
     }
     const ssize_t nWritten = os.Pwrite(m_hFile, m_content.data(), nNew, 0);
     if (nWritten != static_cast<ssize_t>(nNew))
+    {
+        // A write that failed wrote nothing: the old bytes come back whole.
+        const int nOsError = errno;
+        if (nNew > nOld)
+            os.Ftruncate(m_hFile, static_cast<off_t>(nOld));
+        errno = nOsError;
         ThrowWriteError(nWritten, m_strFileName);
+    }
     // Until the cut, old bytes may follow the new ones; a load reads no
     // further than the new content says.
     if (os.Ftruncate(m_hFile, static_cast<off_t>(nNew)) != 0 || os.Fsync(m_hFile) != 0)
@@ -365,9 +372,15 @@ void CMirrorFile::Close()
 void CMirrorFile::RenameMirror()
 {
     COsCalls& os = AfxGetOsCalls();
-    // The mark goes before the copy takes the target's name; a copy that
-    // keeps it after a failure is deleted below.
-    os.Fremovexattr(m_hFile, kMirrorMark);
+    // The mark goes before the copy takes the target's name. A copy that
+    // cannot lose it would give the file an attribute of its own: the file
+    // is written in place instead.
+    if (os.Fremovexattr(m_hFile, kMirrorMark) != 0 && errno != ENODATA && errno != ENOTSUP)
+    {
+        CloseHandle();
+        WriteInPlaceInstead();
+        return;
+    }
     int nOsError = os.Fsync(m_hFile) != 0 ? errno : 0;
     if (const int nCloseError = CloseHandle(); nOsError == 0)
         nOsError = nCloseError;
@@ -384,7 +397,12 @@ void CMirrorFile::RenameMirror()
     // target that is a mount point: the file is written in place instead.
     if (nOsError != EPERM && nOsError != EBUSY)
         CFileException::ThrowOsError(nOsError, m_strFileName);
-    os.Unlink(m_strMirrorName.c_str());
+    WriteInPlaceInstead();
+}
+
+void CMirrorFile::WriteInPlaceInstead()
+{
+    AfxGetOsCalls().Unlink(m_strMirrorName.c_str());
     m_strMirrorName.clear();
     CFileException error;
     if (!OpenInPlace(&error))

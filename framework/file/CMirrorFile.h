@@ -79,6 +79,8 @@ protected:
     // Makes the copy durable and renames it over the target; a refused
     // rename turns the save to the in-place route. Raises its failure.
     void RenameMirror();
+    // Deletes the copy and turns the save to the in-place route.
+    void WriteInPlaceInstead();
     // The in-place write of m_content, flushed; raises its failure.
     void WriteInPlace();
     void ReleaseTargetLock();

@@ -5,7 +5,8 @@
 // what the user is told, the document's title, path and points, the bytes
 // of the file afterwards, that no temporary copy and no descriptor is left,
 // and that a failed write, flush or close of the copy never goes on to the
-// rename.
+// rename. A file with a second hard link is saved in place, so that route's
+// calls fail in turn too.
 #include "framework/app/CRecentFileList.h"
 #include "framework/core/AfxMsg.h"
 #include "framework/doc/CDocManager.h"
@@ -51,6 +52,7 @@ enum class Command
     SaveAsOver, // Save As onto an existing file
     SaveAsNew,  // Save As under a new name
     SaveLink,   // Save of a document opened through a symbolic link to its file
+    SaveTwin,   // Save of a file that has a second hard link: written in place
 };
 
 const char* CommandName(Command eCommand)
@@ -67,8 +69,17 @@ const char* CommandName(Command eCommand)
         return "SaveAsNew";
     case Command::SaveLink:
         return "SaveLink";
+    case Command::SaveTwin:
+        return "SaveTwin";
     }
     return "?";
+}
+
+// Whether the command is Save (no dialog unless the file is read-only).
+bool IsSave(Command eCommand)
+{
+    return eCommand == Command::Save || eCommand == Command::SaveLink ||
+           eCommand == Command::SaveTwin;
 }
 
 // The errors that each kind of call can really return (its manual page),
@@ -95,6 +106,11 @@ const std::map<Call, std::vector<int>> kErrors = {
     {Call::Realpath, {ENOENT, EACCES, ELOOP, ENAMETOOLONG, EIO}},
     {Call::Access, {EACCES, EROFS, ETXTBSY, ENOENT, EIO}},
     {Call::Getcwd, {ENOENT, EACCES, ERANGE}},
+    {Call::Pwrite, {ENOSPC, EDQUOT, EIO, EFBIG, EBADF, EINVAL, kShortWrite}},
+    {Call::Flistxattr, {ENOTSUP, EACCES, EIO, EBADF, ENOMEM}},
+    {Call::Fgetxattr, {ENODATA, ENOTSUP, EACCES, EIO, EBADF, ENOMEM}},
+    {Call::Fsetxattr, {EPERM, EACCES, ENOSPC, EDQUOT, ENOTSUP, EIO, EBADF}},
+    {Call::Fremovexattr, {ENODATA, EPERM, EACCES, ENOTSUP, EIO, EBADF}},
 };
 
 std::string ErrorName(int nErrno)
@@ -130,6 +146,8 @@ struct Expectation
     std::optional<Outcome> eOutcome;
     // The cause of the message on failure; -1 for any file-error message.
     int nCause = -1;
+    // A failure after the in-place write: the file holds the new points.
+    bool bNewKept = false;
 };
 
 class FaultMatrixTest : public ::testing::Test
@@ -191,9 +209,11 @@ protected:
             m_strName = m_dir / "link";
             std::filesystem::create_symlink("points", m_strName);
         }
+        if (eCommand == Command::SaveTwin)
+            std::filesystem::create_hard_link(m_strPath, m_strTwin);
         m_pApp->OnFileNew();
-        ASSERT_NE(m_pApp->OpenDocumentFile(eCommand == Command::Save ? m_strPath : m_strOther),
-                  nullptr);
+        const bool bOwnFile = eCommand == Command::Save || eCommand == Command::SaveTwin;
+        ASSERT_NE(m_pApp->OpenDocumentFile(bOwnFile ? m_strPath : m_strOther), nullptr);
         // Open resolves a link; an earlier Save As under the link's name
         // leaves the document named by the link.
         if (eCommand == Command::SaveLink)
@@ -216,6 +236,7 @@ protected:
             break;
         case Command::Save:
         case Command::SaveLink:
+        case Command::SaveTwin:
             Document()->OnFileSave();
             break;
         case Command::SaveAsOver:
@@ -262,6 +283,36 @@ protected:
         const Expectation failure{Outcome::Failure, nCause};
         const bool bFolder = r.strPath == m_dir.Path();
         const bool bCopy = IsCopy(r.strPath);
+        const auto itBegin = log.begin();
+        const auto itAt = log.begin() + static_cast<std::ptrdiff_t>(nAt);
+        // The in-place route: the target opened for writing; its new bytes
+        // are in once the positioned write of the whole content is done.
+        const auto itInPlace =
+            std::find_if(itBegin, log.end(),
+                         [&](const Record& x)
+                         {
+                             return x.eCall == Call::Open && x.strPath == m_strPath &&
+                                    (x.nFlags & O_ACCMODE) == O_WRONLY;
+                         });
+        if (itInPlace != log.end() && itInPlace <= itAt)
+        {
+            const auto itWritten = std::find_if(
+                itBegin, itAt,
+                [](const Record& x) { return x.eCall == Call::Pwrite && x.nNth == 2; });
+            // The lock's descriptor is let go after the file's own.
+            const int nCloses = static_cast<int>(std::count_if(
+                itInPlace, itAt,
+                [&](const Record& x) { return x.eCall == Call::Close && x.strPath == m_strPath; }));
+            if (r.eCall == Call::Close && nCloses > 0)
+                return success;
+            if (itWritten != itAt)
+                return Expectation{Outcome::Failure, nCause, true};
+            return failure;
+        }
+        // The target's attributes: when they cannot be read, the file is
+        // written in place; a file system without them has none to keep.
+        if (r.eCall == Call::Flistxattr || r.eCall == Call::Fgetxattr)
+            return success;
         // Making the folder durable after the rename: the new file is in
         // place already.
         if (bFolder)
@@ -281,15 +332,23 @@ protected:
                 return success;
             case Call::Fchown:
             case Call::Fchmod:
-                // The owner and the permission bits are carried where the
-                // system lets us; their failure does not stop the save.
+            case Call::Fsetxattr:
+            case Call::Fremovexattr:
+            case Call::Fstat:
+            case Call::Flock:
+                // The identity is carried where the system lets us; a copy
+                // that did not take it, or cannot lose its mark, gives way
+                // to the in-place route. Its lock only guards it against
+                // removal as a leftover.
                 return success;
             default:
                 return failure;
             }
         }
+        // A folder that refuses the rename (sticky, or the target a mount
+        // point) turns the save to the in-place route.
         if (r.eCall == Call::Rename)
-            return failure;
+            return nErrno == EPERM || nErrno == EBUSY ? success : failure;
         if (eCommand == Command::Open || eCommand == Command::SaveAsNew)
             return failure; // every call on the file itself
         // Saves over an existing file: the target is opened only for its
@@ -311,6 +370,7 @@ protected:
     std::string m_strPath = m_dir / "points"; // the file that holds the bytes
     std::string m_strName;                    // the name that the command uses
     std::string m_strOther = m_dir / "other";
+    std::string m_strTwin = m_dir / "twin"; // a second hard link of m_strPath
     CFakeUserInterface m_ui;
     std::unique_ptr<CDolmiApp> m_pApp;
 };
@@ -319,8 +379,8 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
 {
     int nCases = 0;
     std::map<std::string, int> outcomes;
-    for (const Command eCommand :
-         {Command::Open, Command::Save, Command::SaveAsOver, Command::SaveAsNew, Command::SaveLink})
+    for (const Command eCommand : {Command::Open, Command::Save, Command::SaveAsOver,
+                                   Command::SaveAsNew, Command::SaveLink, Command::SaveTwin})
     {
         const std::vector<Record> log = RecordCalls(eCommand);
         ASSERT_FALSE(log.empty());
@@ -331,7 +391,13 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
             ASSERT_NE(itErrors, kErrors.end());
             for (const int nErrno : itErrors->second)
             {
-                if (nErrno == kShortWrite && call.eCall != Call::Write)
+                if (nErrno == kShortWrite && call.eCall != Call::Write &&
+                    call.eCall != Call::Pwrite)
+                    continue;
+                // The in-place write of the whole content overwrites blocks
+                // that the file has (its new tail went first), which does not
+                // fall short on a file system that overwrites in place.
+                if (nErrno == kShortWrite && call.eCall == Call::Pwrite && call.nNth == 2)
                     continue;
                 const std::string strCase = std::string(CommandName(eCommand)) + ": " +
                                             AfxCallName(call.eCall) + " #" +
@@ -346,7 +412,9 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                 std::vector<Record> faultyLog;
                 {
                     CScriptedOsCalls os;
-                    if (nErrno == kShortWrite)
+                    if (nErrno == kShortWrite && call.eCall == Call::Pwrite)
+                        os.ShortPwriteOn(call.nNth);
+                    else if (nErrno == kShortWrite)
                         os.ShortWriteOn(call.nNth);
                     else
                         os.FailOn(call.eCall, call.nNth, nErrno);
@@ -360,7 +428,7 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                 Outcome eOutcome = Outcome::Success;
                 if (!m_ui.m_boxes.empty())
                     eOutcome = Outcome::Failure;
-                else if ((eCommand == Command::Save || eCommand == Command::SaveLink) &&
+                else if (IsSave(eCommand) &&
                          !m_ui.m_requests.empty())
                     eOutcome = Outcome::SaveAsAsk;
                 if (eCommand == Command::SaveAsOver || eCommand == Command::SaveAsNew)
@@ -380,7 +448,7 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                 EXPECT_LE(m_ui.m_boxes.size(), 1u);
                 if (eOutcome == Outcome::SaveAsAsk)
                 {
-                    EXPECT_TRUE(eCommand == Command::Save || eCommand == Command::SaveLink);
+                    EXPECT_TRUE(IsSave(eCommand));
                     EXPECT_EQ(m_ui.m_requests.size(), 1u);
                     EXPECT_EQ(m_ui.m_requests.front().strFileName, m_strName);
                 }
@@ -454,15 +522,26 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                     EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strName);
                     continue;
                 }
-                const std::string strOldName =
-                    eCommand == Command::Save || eCommand == Command::SaveLink ? m_strName
-                                                                               : m_strOther;
+                if (eCommand == Command::SaveTwin)
+                {
+                    EXPECT_EQ(CTempDir::ReadBytes(m_strTwin), after) << "the names were split";
+                }
+                const std::string strOldName = IsSave(eCommand) ? m_strName : m_strOther;
                 EXPECT_EQ(doc.GetPathName(), strOldName);
                 EXPECT_EQ(doc.GetTitle(), strOldName.substr(strOldName.rfind('/') + 1));
                 if (eCommand == Command::SaveAsNew)
                 {
                     // The name came from the dialog: nothing partly written stays.
                     EXPECT_FALSE(bFileThere);
+                }
+                else if (expected.bNewKept && eOutcome == Outcome::Failure)
+                {
+                    // Reported, yet the new points are in: they load.
+                    const Bytes newBytes = AfxPointFileBytes(kNewPoints);
+                    EXPECT_EQ(Bytes(after.begin(),
+                                    after.begin() + static_cast<std::ptrdiff_t>(
+                                                        std::min(after.size(), newBytes.size()))),
+                              newBytes);
                 }
                 else
                 {
