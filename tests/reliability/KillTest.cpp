@@ -1,11 +1,14 @@
 // A save killed at any of its system calls leaves the file that was there
 // with its old bytes or its complete new ones, and a later load opens it.
+// Written in place (a file with a second hard link), the file may also hold
+// the old or the new bytes followed by bytes that a load does not read.
 #include "tests/framework/doc/CFakeUserInterface.h"
 #include "tests/reliability/CScriptedOsCalls.h"
 #include "tests/reliability/PointFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/wait.h>
@@ -19,15 +22,20 @@ using KillPoint = CScriptedOsCalls::KillPoint;
 // child that is not killed.
 constexpr int kMaxCalls = 200;
 
-const std::vector<CPoint> kOldPoints = AfxVersionPoints(1, 3);
-const std::vector<CPoint> kNewPoints = AfxVersionPoints(2, 100);
-
 struct KillCase
 {
     const char* pszName;
     bool bTargetExists;
     bool bFromDialog; // Save As with the dialog, else Save under the stored name
+    bool bSecondLink = false; // the target has another name: saved in place
+    int nOldCount = 3;
+    int nNewCount = 100;
 };
+
+bool StartsWith(const Bytes& bytes, const Bytes& prefix)
+{
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
 
 class KillTest : public ::testing::TestWithParam<KillCase>
 {
@@ -41,7 +49,8 @@ protected:
         {
             ::alarm(30);
             CFakeUserInterface ui;
-            std::unique_ptr<CDolmiDoc> pDoc = AfxNewPointDoc(kNewPoints);
+            std::unique_ptr<CDolmiDoc> pDoc =
+                AfxNewPointDoc(AfxVersionPoints(2, GetParam().nNewCount));
             if (GetParam().bFromDialog)
                 ui.m_answers.push_back(m_strPath);
             bool bSaved = false;
@@ -65,8 +74,11 @@ protected:
 TEST_P(KillTest, LeavesTheOldOrTheNewFile)
 {
     const KillCase& c = GetParam();
+    const std::vector<CPoint> kOldPoints = AfxVersionPoints(1, c.nOldCount);
+    const std::vector<CPoint> kNewPoints = AfxVersionPoints(2, c.nNewCount);
     const Bytes oldBytes = AfxPointFileBytes(kOldPoints);
     const Bytes newBytes = AfxPointFileBytes(kNewPoints);
+    const std::string strTwin = m_dir / "twin";
     int nKills = 0;
     int nOld = 0;
     int nNew = 0;
@@ -80,8 +92,11 @@ TEST_P(KillTest, LeavesTheOldOrTheNewFile)
                          << "killed " << (ePoint == KillPoint::BeforeCall ? "before" : "after")
                          << " call " << nOrdinal);
             std::filesystem::remove(m_strPath);
+            std::filesystem::remove(strTwin);
             if (c.bTargetExists)
                 CTempDir::WriteBytes(m_strPath, oldBytes);
+            if (c.bSecondLink)
+                std::filesystem::create_hard_link(m_strPath, strTwin);
 
             const int nStatus = SaveAndKill(nOrdinal, ePoint);
             if (WIFEXITED(nStatus))
@@ -100,7 +115,8 @@ TEST_P(KillTest, LeavesTheOldOrTheNewFile)
                 ++nLeftCopies;
                 std::filesystem::remove(m_dir / strCopy);
             }
-            EXPECT_EQ(m_dir.Names().size(), std::filesystem::exists(m_strPath) ? 1u : 0u);
+            const std::size_t nNames = c.bSecondLink ? 2u : 1u;
+            EXPECT_EQ(m_dir.Names().size(), std::filesystem::exists(m_strPath) ? nNames : 0u);
 
             if (!std::filesystem::exists(m_strPath))
             {
@@ -109,9 +125,16 @@ TEST_P(KillTest, LeavesTheOldOrTheNewFile)
                 continue;
             }
             const Bytes after = CTempDir::ReadBytes(m_strPath);
-            if (after == newBytes)
+            if (c.bSecondLink)
+            {
+                EXPECT_EQ(CTempDir::ReadBytes(strTwin), after) << "the names were split";
+            }
+            // In place, the bytes past the content's end are left over.
+            const bool bNew = c.bSecondLink ? StartsWith(after, newBytes) : after == newBytes;
+            const bool bOld = c.bSecondLink ? StartsWith(after, oldBytes) : after == oldBytes;
+            if (bNew)
                 ++nNew;
-            else if (after == oldBytes)
+            else if (bOld)
                 ++nOld;
             else
             {
@@ -125,11 +148,11 @@ TEST_P(KillTest, LeavesTheOldOrTheNewFile)
             std::unique_ptr<CDolmiDoc> pLoaded = AfxNewPointDoc();
             EXPECT_TRUE(pLoaded->OnOpenDocument(m_strPath));
             EXPECT_TRUE(ui.m_boxes.empty());
-            if (after == newBytes)
+            if (bNew)
             {
                 EXPECT_EQ(AfxDocPoints(*pLoaded), kNewPoints);
             }
-            else if (after == oldBytes)
+            else if (bOld)
             {
                 EXPECT_EQ(AfxDocPoints(*pLoaded), kOldPoints);
             }
@@ -151,6 +174,8 @@ const KillCase g_killCases[] = {
     {"SaveOverAFile", true, false},
     {"SaveAsOntoAFile", true, true},
     {"SaveAsNewFile", false, true},
+    {"SaveInPlaceGrowing", true, false, true, 3, 100},
+    {"SaveInPlaceShrinking", true, false, true, 100, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, KillTest, ::testing::ValuesIn(g_killCases),
