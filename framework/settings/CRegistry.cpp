@@ -1,6 +1,9 @@
 #include "framework/settings/CRegistry.h"
 
+#include "framework/file/CFileIdentity.h"
+
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -225,10 +228,49 @@ timespec Now()
     return tm;
 }
 
-// Replaces the file by the tree's text: a private temporary file in the same
-// folder, flushed, renamed over the file, and the folder flushed. Holds the lock.
-bool SaveTree(const std::string& strFilePath, const CRegistryTree& tree)
+// The file that a write of the store replaces: a symbolic link (as dotfile
+// managers make) is followed, also when it dangles, so the link stays.
+std::string StoreTarget(std::string strPath)
 {
+    for (int nDepth = 0; nDepth < 40; ++nDepth)
+    {
+        struct stat st
+        {
+        };
+        if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return strPath;
+        std::string strLink(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(strPath.c_str(), strLink.data(), strLink.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= strLink.size())
+            return strPath;
+        strLink.resize(static_cast<std::size_t>(n));
+        strPath = strLink.front() == '/' ? strLink : FolderOf(strPath) + "/" + strLink;
+    }
+    return strPath;
+}
+
+// Gives the new file fd what the file at strPath has besides its bytes:
+// owner, group, mode and attributes, as far as this process may.
+void CopyIdentity(const std::string& strPath, int fd)
+{
+    const int fdOld = ::open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fdOld < 0)
+        return;
+    struct stat st
+    {
+    };
+    CFileIdentity identity;
+    if (::fstat(fdOld, &st) == 0 && S_ISREG(st.st_mode) && identity.Read(fdOld, st))
+        identity.ApplyTo(fd);
+    ::close(fdOld);
+}
+
+// Replaces the file by the tree's text: a private temporary file in the same
+// folder, given the file's identity, flushed, renamed over the file, and the
+// folder flushed. Holds the lock.
+bool SaveTree(const std::string& strStorePath, const CRegistryTree& tree)
+{
+    const std::string strFilePath = StoreTarget(strStorePath);
     std::string strText = tree.Format();
     std::string strTempPath;
     int fd = -1;
@@ -245,6 +287,7 @@ bool SaveTree(const std::string& strFilePath, const CRegistryTree& tree)
     }
     if (fd < 0)
         return false;
+    CopyIdentity(strFilePath, fd);
 
     bool bOk = WriteAll(fd, strText) && ::fsync(fd) == 0;
     bOk = (::close(fd) == 0) && bOk;
