@@ -3,6 +3,7 @@
 #include "framework/app/CWinApp.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CQtUserInterface.h"
+#include "framework/ui/CSessionSignals.h"
 #include "framework/ui/CWnd.h"
 
 #include <QApplication>
@@ -40,8 +41,14 @@ int AfxWinMain(int argc, char** argv)
                              if (CWnd* pMainWnd = AfxGetMainWnd())
                                  pMainWnd->SendMessage(WM_ENDSESSION, 1);
                          });
+        // A request to stop by signal ends the session the same way.
+        CSessionSignals sessionSignals;
         if (pApp->InitApplication() && pApp->InitInstance())
+        {
+            CSessionSignals::SetLoopRunning(true);
             pApp->Run();
+            CSessionSignals::SetLoopRunning(false);
+        }
         else if (pApp->m_pMainWnd != nullptr)
             pApp->m_pMainWnd->DestroyWindow();
         nReturnCode = pApp->ExitInstance();
