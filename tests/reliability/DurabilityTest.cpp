@@ -179,6 +179,36 @@ TEST_F(DurabilityTest, SaveThroughALinkReplacesTheFileItLeadsTo)
     }
 }
 
+// A Save As through a dangling link that fails removes the file it made at
+// the link's end, and only that: the link stays, pointing where it did.
+TEST_F(DurabilityTest, FailedSaveAsThroughADanglingLinkRemovesOnlyWhatItMade)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory(m_dir / "real");
+    const std::string strLink = m_dir / "link";
+    // A relative link and an absolute one.
+    for (const std::string& strTo : {std::string("real/points"), m_dir / "real/points"})
+    {
+        SCOPED_TRACE(strTo);
+        fs::create_symlink(strTo, strLink);
+        std::unique_ptr<CDolmiDoc> pDoc = AfxNewPointDoc(kNewPoints);
+        m_ui.m_answers.push_back(strLink);
+        {
+            CScriptedOsCalls os;
+            os.FailOn(Call::Write, 1, ENOSPC);
+            EXPECT_FALSE(pDoc->DoSave(std::nullopt));
+        }
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+        EXPECT_EQ(m_ui.m_boxes.front().strText,
+                  AfxFileMessage(CFileException::diskFull, strLink));
+        m_ui.m_boxes.clear();
+        ASSERT_TRUE(fs::is_symlink(strLink)) << "the link was removed";
+        EXPECT_EQ(fs::read_symlink(strLink).string(), strTo);
+        EXPECT_TRUE(fs::is_empty(m_dir / "real")) << "the file that the save made stayed";
+        fs::remove(strLink);
+    }
+}
+
 // When the system cannot tell whether the target exists (a status query
 // fails with anything but "no such file"), the save must not take it for a
 // new file and write over it directly: a failure of that write would lose
