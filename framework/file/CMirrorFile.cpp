@@ -59,9 +59,8 @@ bool IsStaleMirror(int fd, long nSeconds)
     };
     if (os.Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
         return false;
-    // Its last change, data or attributes, a minute ago or more.
-    const std::time_t nNow = std::time(nullptr);
-    if (nNow - st.st_mtime < nSeconds || nNow - st.st_ctime < nSeconds)
+    // Last written a minute ago or more: a save writes its copy at once.
+    if (std::time(nullptr) - st.st_mtime < nSeconds)
         return false;
     char cMark = 0;
     if (os.Fgetxattr(fd, CMirrorFile::kMirrorMark, &cMark, sizeof cMark) < 0)

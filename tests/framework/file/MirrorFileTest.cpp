@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <regex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -483,5 +486,83 @@ TEST_F(MirrorFileTest, SaveOverAFileBeingLoadedIsASharingViolation)
     EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
     saving.Abort();
     EXPECT_TRUE(loading.Open(m_strPath, kLoadModes));
+}
+// Leftover copies in the folder of a save: only those that are provably a
+// killed save's of this user are removed.
+TEST_F(MirrorFileTest, SaveRemovesOnlyItsOwnStaleCopies)
+{
+    namespace fs = std::filesystem;
+    const timespec old[2] = {{::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0},
+                             {::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0}};
+    struct Leftover
+    {
+        const char* pszName;
+        bool bMarked;
+        bool bOld;
+        bool bOtherOwner; // needs root to make
+        bool bLocked;     // a running save holds it
+        bool bRemoved;
+    };
+    const Leftover leftovers[] = {
+        {"MFC0A01.TMP", true, true, false, false, true},
+        {"MFC0A02.TMP", true, false, false, false, false},
+        {"MFC0A03.TMP", false, true, false, false, false},
+        {"MFC0A04.TMP", true, true, false, true, false},
+        {"MFC0A05.TMP", true, true, true, false, false},
+        {"MFC0A0.TMP", true, true, false, false, false},
+        {"MFC0a06.TMP", true, true, false, false, false},
+        {"MFC00A07.TMP", true, true, false, false, false},
+        {"notes.TMP", true, true, false, false, false},
+    };
+    std::vector<int> locks;
+    Names kept = {"points"};
+    for (const Leftover& l : leftovers)
+    {
+        if (l.bOtherOwner && ::geteuid() != 0)
+            continue;
+        const std::string strPath = m_dir / l.pszName;
+        CTempDir::WriteBytes(strPath, kOld);
+        if (l.bMarked)
+        {
+            ASSERT_EQ(::setxattr(strPath.c_str(), CMirrorFile::kMirrorMark, "1", 1, 0), 0);
+        }
+        if (l.bOtherOwner)
+        {
+            ASSERT_EQ(::chown(strPath.c_str(), 65534, 65534), 0);
+        }
+        if (l.bOld)
+        {
+            ASSERT_EQ(::utimensat(AT_FDCWD, strPath.c_str(), old, 0), 0);
+        }
+        if (l.bLocked)
+        {
+            locks.push_back(::open(strPath.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+        }
+        if (!l.bRemoved)
+            kept.push_back(l.pszName);
+    }
+    // A link of a copy's name, and a folder of one, are never followed.
+    fs::create_symlink(m_dir / "MFC0A01.TMP", m_dir / "MFC0A08.TMP");
+    fs::create_directory(m_dir / "MFC0A09.TMP");
+    kept.push_back("MFC0A08.TMP");
+    kept.push_back("MFC0A09.TMP");
+    std::sort(kept.begin(), kept.end());
+
+    CTempDir::WriteBytes(m_strPath, kOld);
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
+    // The save's own copy carries the mark while it is written.
+    char cMark = 0;
+    EXPECT_EQ(::getxattr(file.GetMirrorName().c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 1);
+    file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
+    file.Close();
+    for (const int fd : locks)
+        ::close(fd);
+
+    EXPECT_EQ(m_dir.Names(), kept);
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+    // The saved file does not keep the mark.
+    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
 }
 } // namespace
