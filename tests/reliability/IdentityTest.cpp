@@ -8,6 +8,7 @@
 #include "tests/framework/doc/CFakeUserInterface.h"
 #include "tests/reliability/PointFiles.h"
 #include "tests/reliability/RunAsNobody.h"
+#include "tests/support/FileIdentityText.h"
 
 #include <gtest/gtest.h>
 
@@ -52,40 +53,6 @@ struct IdentityCase
     Setup eSetup;
     bool bAsNobody; // the save runs as nobody, else as the test's user
 };
-
-std::string Output(const std::string& strCommand)
-{
-    std::string strOut;
-    if (FILE* pPipe = ::popen(strCommand.c_str(), "r"))
-    {
-        char buffer[512];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pPipe)) > 0;)
-            strOut.append(buffer, n);
-        ::pclose(pPipe);
-    }
-    return strOut;
-}
-
-// Everything of a file that a save must keep, as the tools print it.
-std::string IdentityOf(const std::string& strPath)
-{
-    struct stat st
-    {
-    };
-    if (::stat(strPath.c_str(), &st) != 0)
-        return "missing";
-    const std::string strQuoted = "'" + strPath + "'";
-    std::string strAttributes =
-        Output("getfattr --absolute-names -d -m - -e hex " + strQuoted + " 2>&1");
-    // The first line names the file.
-    if (const std::size_t nLine = strAttributes.find('\n'); nLine != std::string::npos)
-        strAttributes.erase(0, nLine + 1);
-    return "owner " + std::to_string(st.st_uid) + " group " + std::to_string(st.st_gid) +
-           " mode " + std::to_string(st.st_mode & 07777) + " links " +
-           std::to_string(st.st_nlink) + "\n" +
-           Output("getfacl --omit-header --absolute-names -n " + strQuoted + " 2>&1") +
-           strAttributes;
-}
 
 class IdentityTest : public ::testing::TestWithParam<IdentityCase>
 {
@@ -252,7 +219,7 @@ TEST_P(IdentityTest, SaveKeepsWhoMayUseTheFileAndItsNames)
         }
         std::vector<std::string> before;
         for (const std::string& strName : m_names)
-            before.push_back(IdentityOf(strName));
+            before.push_back(AfxFileIdentityText(strName));
 
         const bool bSaved = Save(c);
 
@@ -266,7 +233,7 @@ TEST_P(IdentityTest, SaveKeepsWhoMayUseTheFileAndItsNames)
         {
             SCOPED_TRACE(m_names[i]);
             EXPECT_EQ(CTempDir::ReadBytes(m_names[i]), expected);
-            EXPECT_EQ(IdentityOf(m_names[i]), before[i]);
+            EXPECT_EQ(AfxFileIdentityText(m_names[i]), before[i]);
         }
         for (const auto& entry : std::filesystem::directory_iterator(m_base / "folder"))
         {
