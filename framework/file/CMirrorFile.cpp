@@ -69,8 +69,8 @@ bool IsStaleMirror(int fd, long nSeconds)
     return os.Flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-// The number of bytes a write was short by reported as what it is: a write
-// that fails says why, one that takes fewer bytes is a full disk.
+// Raises the failure of a write that did not take all its bytes: one that
+// failed says why, one that took fewer bytes is a full disk.
 [[noreturn]] void ThrowWriteError(ssize_t nWritten, const std::string& strFileName)
 {
     if (nWritten < 0)
@@ -115,6 +115,8 @@ int CMirrorFile::CreateMirror(const std::string& strFolder, std::string& strMirr
 
 void CMirrorFile::RemoveStaleMirrors(const std::string& strFolder)
 {
+    // The listing is read directly; everything done to an entry goes through
+    // the OS calls.
     struct CCloseDir
     {
         void operator()(DIR* pDir) const { ::closedir(pDir); }

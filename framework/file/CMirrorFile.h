@@ -87,8 +87,8 @@ protected:
 
     Route m_eRoute = Route::Plain;
     std::vector<unsigned char> m_content; // what a save wrote, for the in-place route
-    std::string m_strMirrorName;   // the copy while one is in use
-    std::string m_strTargetName;   // the file that the copy replaces
-    int m_hTargetLock = hFileNull; // an open of the target holding its lock
-    bool m_bWriting = false;       // opened for writing: Close flushes
+    std::string m_strMirrorName;          // the copy while one is in use
+    std::string m_strTargetName;          // the file that the copy replaces
+    int m_hTargetLock = hFileNull;        // an open of the target holding its lock
+    bool m_bWriting = false;              // opened for writing: Close flushes
 };

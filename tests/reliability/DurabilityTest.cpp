@@ -199,8 +199,7 @@ TEST_F(DurabilityTest, FailedSaveAsThroughADanglingLinkRemovesOnlyWhatItMade)
             EXPECT_FALSE(pDoc->DoSave(std::nullopt));
         }
         ASSERT_EQ(m_ui.m_boxes.size(), 1u);
-        EXPECT_EQ(m_ui.m_boxes.front().strText,
-                  AfxFileMessage(CFileException::diskFull, strLink));
+        EXPECT_EQ(m_ui.m_boxes.front().strText, AfxFileMessage(CFileException::diskFull, strLink));
         m_ui.m_boxes.clear();
         ASSERT_TRUE(fs::is_symlink(strLink)) << "the link was removed";
         EXPECT_EQ(fs::read_symlink(strLink).string(), strTo);

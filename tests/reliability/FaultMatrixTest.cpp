@@ -287,18 +287,17 @@ protected:
         const auto itAt = log.begin() + static_cast<std::ptrdiff_t>(nAt);
         // The in-place route: the target opened for writing; its new bytes
         // are in once the positioned write of the whole content is done.
-        const auto itInPlace =
-            std::find_if(itBegin, log.end(),
-                         [&](const Record& x)
-                         {
-                             return x.eCall == Call::Open && x.strPath == m_strPath &&
-                                    (x.nFlags & O_ACCMODE) == O_WRONLY;
-                         });
+        const auto itInPlace = std::find_if(itBegin, log.end(),
+                                            [&](const Record& x) {
+                                                return x.eCall == Call::Open &&
+                                                       x.strPath == m_strPath &&
+                                                       (x.nFlags & O_ACCMODE) == O_WRONLY;
+                                            });
         if (itInPlace != log.end() && itInPlace <= itAt)
         {
-            const auto itWritten = std::find_if(
-                itBegin, itAt,
-                [](const Record& x) { return x.eCall == Call::Pwrite && x.nNth == 2; });
+            const auto itWritten = std::find_if(itBegin, itAt,
+                                                [](const Record& x)
+                                                { return x.eCall == Call::Pwrite && x.nNth == 2; });
             // The lock's descriptor is let go after the file's own.
             const int nCloses = static_cast<int>(std::count_if(
                 itInPlace, itAt,
@@ -428,8 +427,7 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                 Outcome eOutcome = Outcome::Success;
                 if (!m_ui.m_boxes.empty())
                     eOutcome = Outcome::Failure;
-                else if (IsSave(eCommand) &&
-                         !m_ui.m_requests.empty())
+                else if (IsSave(eCommand) && !m_ui.m_requests.empty())
                     eOutcome = Outcome::SaveAsAsk;
                 if (eCommand == Command::SaveAsOver || eCommand == Command::SaveAsNew)
                 {

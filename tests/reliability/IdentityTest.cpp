@@ -79,9 +79,8 @@ protected:
     {
         const std::string strFolder = m_base / "folder";
         std::filesystem::create_directory(strFolder);
-        if (eDisk != Disk::Machine &&
-            ::mount("dolmi-identity", strFolder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    "size=64k,mode=0755") != 0)
+        if (eDisk != Disk::Machine && ::mount("dolmi-identity", strFolder.c_str(), "tmpfs",
+                                              MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
             return false;
         if (eDisk != Disk::Machine)
             m_mounts.push_back(strFolder);
@@ -138,8 +137,8 @@ protected:
             break;
         }
         case Setup::UserAttribute:
-            if (std::system(("setfattr -n user.note -v kept " + strQuoted + " 2>/dev/null")
-                                .c_str()) != 0)
+            if (std::system(
+                    ("setfattr -n user.note -v kept " + strQuoted + " 2>/dev/null").c_str()) != 0)
                 return false;
             break;
         case Setup::TwoLinks:
@@ -207,7 +206,7 @@ TEST_P(IdentityTest, SaveKeepsWhoMayUseTheFileAndItsNames)
     const IdentityCase& c = GetParam();
     for (const Disk eDisk : {Disk::Machine, Disk::Memory, Disk::Full})
     {
-        SCOPED_TRACE(eDisk == Disk::Machine ? "machine file system"
+        SCOPED_TRACE(eDisk == Disk::Machine  ? "machine file system"
                      : eDisk == Disk::Memory ? "tmpfs"
                                              : "full tmpfs");
         Unmount();

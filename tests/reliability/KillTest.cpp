@@ -26,7 +26,7 @@ struct KillCase
 {
     const char* pszName;
     bool bTargetExists;
-    bool bFromDialog; // Save As with the dialog, else Save under the stored name
+    bool bFromDialog;         // Save As with the dialog, else Save under the stored name
     bool bSecondLink = false; // the target has another name: saved in place
     int nOldCount = 3;
     int nNewCount = 100;

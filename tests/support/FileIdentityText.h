@@ -32,9 +32,8 @@ inline std::string AfxFileIdentityText(const std::string& strPath)
     // The first line names the file.
     if (const std::size_t nLine = strAttributes.find('\n'); nLine != std::string::npos)
         strAttributes.erase(0, nLine + 1);
-    return "owner " + std::to_string(st.st_uid) + " group " + std::to_string(st.st_gid) +
-           " mode " + std::to_string(st.st_mode & 07777) + " links " +
-           std::to_string(st.st_nlink) + "\n" +
+    return "owner " + std::to_string(st.st_uid) + " group " + std::to_string(st.st_gid) + " mode " +
+           std::to_string(st.st_mode & 07777) + " links " + std::to_string(st.st_nlink) + "\n" +
            AfxCommandOutput("getfacl --omit-header --absolute-names -n " + strQuoted + " 2>&1") +
            strAttributes;
 }

@@ -80,12 +80,11 @@ TEST_F(MirrorFileTest, SaveOverAnExistingFileMakesOnlyTheCallsItNeeds)
     Save(m_strPath);
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     const std::pair<Call, int> counts[] = {
-        {Call::Lstat, 1},     {Call::Stat, 0},         {Call::Access, 1},
-        {Call::Open, 3},      {Call::Flock, 2},        {Call::Fchown, 1},
-        {Call::Fchmod, 1},    {Call::Write, 1},        {Call::Pwrite, 0},
-        {Call::Fsync, 2},     {Call::Close, 3},        {Call::Rename, 1},
-        {Call::Fstat, 1},     {Call::Flistxattr, 5},   {Call::Fgetxattr, 4},
-        {Call::Fsetxattr, 1}, {Call::Fremovexattr, 1}, {Call::Ftruncate, 0},
+        {Call::Lstat, 1},        {Call::Stat, 0},       {Call::Access, 1},    {Call::Open, 3},
+        {Call::Flock, 2},        {Call::Fchown, 1},     {Call::Fchmod, 1},    {Call::Write, 1},
+        {Call::Pwrite, 0},       {Call::Fsync, 2},      {Call::Close, 3},     {Call::Rename, 1},
+        {Call::Fstat, 1},        {Call::Flistxattr, 5}, {Call::Fgetxattr, 4}, {Call::Fsetxattr, 1},
+        {Call::Fremovexattr, 1}, {Call::Ftruncate, 0},
     };
     for (const auto& [eCall, nCount] : counts)
         EXPECT_EQ(os.CallCount(eCall), nCount) << static_cast<int>(eCall);
@@ -323,16 +322,16 @@ TEST_P(MirrorFileInPlaceTest, WritesTheTargetWithoutEmptyingIt)
 
 INSTANTIATE_TEST_SUITE_P(
     EachReason, MirrorFileInPlaceTest,
-    testing::Values(
-        InPlaceCase{"TwoLinks", Call::Pwrite, 0, 0, true, false},
-        // Opens: 1 the target for its lock, 2 the copy.
-        InPlaceCase{"NoCopyInTheFolder", Call::Open, 2, EACCES, false, false},
-        InPlaceCase{"FolderFull", Call::Open, 2, ENOSPC, false, false},
-        // Sets: 1 the copy's mark, 2 the target's attribute.
-        InPlaceCase{"AttributeRefused", Call::Fsetxattr, 2, EPERM, false, true},
-        InPlaceCase{"AttributesUnreadable", Call::Flistxattr, 1, EACCES, false, true},
-        InPlaceCase{"StickyFolderRefusesTheRename", Call::Rename, 1, EPERM, false, false},
-        InPlaceCase{"TargetIsAMountPoint", Call::Rename, 1, EBUSY, false, false}),
+    testing::Values(InPlaceCase{"TwoLinks", Call::Pwrite, 0, 0, true, false},
+                    // Opens: 1 the target for its lock, 2 the copy.
+                    InPlaceCase{"NoCopyInTheFolder", Call::Open, 2, EACCES, false, false},
+                    InPlaceCase{"FolderFull", Call::Open, 2, ENOSPC, false, false},
+                    // Sets: 1 the copy's mark, 2 the target's attribute.
+                    InPlaceCase{"AttributeRefused", Call::Fsetxattr, 2, EPERM, false, true},
+                    InPlaceCase{"AttributesUnreadable", Call::Flistxattr, 1, EACCES, false, true},
+                    InPlaceCase{"StickyFolderRefusesTheRename", Call::Rename, 1, EPERM, false,
+                                false},
+                    InPlaceCase{"TargetIsAMountPoint", Call::Rename, 1, EBUSY, false, false}),
     [](const testing::TestParamInfo<InPlaceCase>& info) { return info.param.pszName; });
 
 // A failing step of the in-place write: the file holds its old bytes, or
