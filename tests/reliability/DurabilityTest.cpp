@@ -283,7 +283,7 @@ TEST_F(DurabilityTest, FileThatTheUserMayNotWriteIsKeptEvenWithItsWriteBitsSet)
 }
 
 // A file that the user may write in a folder that the user may not: no copy
-// can be made beside it, so it is written directly, and completely.
+// can be made beside it, so it is written in place, and completely.
 TEST_F(DurabilityTest, FileInAFolderThatTheUserMayNotWriteIsSavedDirectly)
 {
     if (::geteuid() != 0)
