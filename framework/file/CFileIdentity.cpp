@@ -36,14 +36,18 @@ template <class F> bool QueryAll(F fnQuery, std::string& strValue)
 }
 } // namespace
 
-bool CFileIdentity::ReadAttributes(int fd, Attributes& attributes)
+bool CFileIdentity::ReadAttributes(int fd, Attributes& attributes, bool& bSupported)
 {
     COsCalls& os = AfxGetOsCalls();
     attributes.clear();
+    bSupported = true;
     std::string strNames;
     if (!QueryAll([&](char* pList, std::size_t nSize) { return os.Flistxattr(fd, pList, nSize); },
                   strNames))
+    {
+        bSupported = false;
         return errno == ENOTSUP;
+    }
     for (std::size_t nAt = 0; nAt < strNames.size();)
     {
         const std::string strName = strNames.c_str() + nAt;
@@ -51,15 +55,12 @@ bool CFileIdentity::ReadAttributes(int fd, Attributes& attributes)
         if (strName.empty())
             continue;
         std::string strValue;
+        // Even one that went since the list was read fails the whole: the
+        // list can no longer be trusted.
         if (!QueryAll([&](char* pValue, std::size_t nSize)
                       { return os.Fgetxattr(fd, strName.c_str(), pValue, nSize); },
                       strValue))
-        {
-            // Removed since the list was read: it is not there to keep.
-            if (errno == ENODATA)
-                continue;
             return false;
-        }
         attributes.emplace(strName, std::move(strValue));
     }
     return true;
@@ -70,7 +71,7 @@ bool CFileIdentity::Read(int fd, const struct stat& st)
     m_nOwner = st.st_uid;
     m_nGroup = st.st_gid;
     m_nMode = st.st_mode & kModeBits;
-    return ReadAttributes(fd, m_attributes);
+    return ReadAttributes(fd, m_attributes, m_bAttributesSupported);
 }
 
 bool CFileIdentity::ApplyTo(int fd, const std::string& strOwn) const
@@ -82,7 +83,8 @@ bool CFileIdentity::ApplyTo(int fd, const std::string& strOwn) const
         os.Fchown(fd, static_cast<uid_t>(-1), m_nGroup);
 
     Attributes current;
-    ReadAttributes(fd, current);
+    bool bSupported = true;
+    ReadAttributes(fd, current, bSupported);
     for (const auto& [strName, strValue] : current)
     {
         if (strName != strOwn && m_attributes.count(strName) == 0)
@@ -107,8 +109,11 @@ bool CFileIdentity::IsHeldBy(int fd, const std::string& strOwn) const
     if (os.Fstat(fd, &st) != 0 || st.st_uid != m_nOwner || st.st_gid != m_nGroup ||
         (st.st_mode & kModeBits) != m_nMode)
         return false;
+    // A file system without attributes has them for neither file; one that
+    // has them for the copy may have had them for the original too.
     Attributes current;
-    if (!ReadAttributes(fd, current))
+    bool bSupported = true;
+    if (!ReadAttributes(fd, current, bSupported) || bSupported != m_bAttributesSupported)
         return false;
     current.erase(strOwn);
     return current == m_attributes;

@@ -32,11 +32,13 @@ public:
 private:
     using Attributes = std::map<std::string, std::string>;
     // The attributes of fd, names with their values; false when they cannot
-    // all be read. A file system without attributes has none.
-    static bool ReadAttributes(int fd, Attributes& attributes);
+    // all be read. A file system without attributes has none, and clears
+    // bSupported.
+    static bool ReadAttributes(int fd, Attributes& attributes, bool& bSupported);
 
     uid_t m_nOwner = 0;
     gid_t m_nGroup = 0;
     mode_t m_nMode = 0;
     Attributes m_attributes;
+    bool m_bAttributesSupported = true;
 };

@@ -32,6 +32,7 @@
 #include <map>
 #include <optional>
 #include <sys/file.h>
+#include <sys/xattr.h>
 
 namespace
 {
@@ -40,6 +41,9 @@ using Record = CScriptedOsCalls::Record;
 
 // Stands for "the write writes one byte less than asked" in the errno column.
 constexpr int kShortWrite = -1;
+
+constexpr const char* kNoteName = "user.note";
+constexpr const char* kNote = "kept";
 
 const std::vector<CPoint> kOtherPoints = AfxVersionPoints(3, 3);
 const std::vector<CPoint> kOldPoints = AfxVersionPoints(1, 2);
@@ -53,6 +57,7 @@ enum class Command
     SaveAsNew,  // Save As under a new name
     SaveLink,   // Save of a document opened through a symbolic link to its file
     SaveTwin,   // Save of a file that has a second hard link: written in place
+    SaveNoted,  // Save of a file with an extended attribute, which the copy takes
 };
 
 const char* CommandName(Command eCommand)
@@ -71,6 +76,8 @@ const char* CommandName(Command eCommand)
         return "SaveLink";
     case Command::SaveTwin:
         return "SaveTwin";
+    case Command::SaveNoted:
+        return "SaveNoted";
     }
     return "?";
 }
@@ -79,7 +86,7 @@ const char* CommandName(Command eCommand)
 bool IsSave(Command eCommand)
 {
     return eCommand == Command::Save || eCommand == Command::SaveLink ||
-           eCommand == Command::SaveTwin;
+           eCommand == Command::SaveTwin || eCommand == Command::SaveNoted;
 }
 
 // The errors that each kind of call can really return (its manual page),
@@ -211,8 +218,13 @@ protected:
         }
         if (eCommand == Command::SaveTwin)
             std::filesystem::create_hard_link(m_strPath, m_strTwin);
+        if (eCommand == Command::SaveNoted)
+        {
+            ASSERT_EQ(::setxattr(m_strPath.c_str(), kNoteName, kNote, std::strlen(kNote), 0), 0);
+        }
         m_pApp->OnFileNew();
-        const bool bOwnFile = eCommand == Command::Save || eCommand == Command::SaveTwin;
+        const bool bOwnFile = eCommand == Command::Save || eCommand == Command::SaveTwin ||
+                              eCommand == Command::SaveNoted;
         ASSERT_NE(m_pApp->OpenDocumentFile(bOwnFile ? m_strPath : m_strOther), nullptr);
         // Open resolves a link; an earlier Save As under the link's name
         // leaves the document named by the link.
@@ -237,6 +249,7 @@ protected:
         case Command::Save:
         case Command::SaveLink:
         case Command::SaveTwin:
+        case Command::SaveNoted:
             Document()->OnFileSave();
             break;
         case Command::SaveAsOver:
@@ -378,8 +391,9 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
 {
     int nCases = 0;
     std::map<std::string, int> outcomes;
-    for (const Command eCommand : {Command::Open, Command::Save, Command::SaveAsOver,
-                                   Command::SaveAsNew, Command::SaveLink, Command::SaveTwin})
+    for (const Command eCommand :
+         {Command::Open, Command::Save, Command::SaveAsOver, Command::SaveAsNew, Command::SaveLink,
+          Command::SaveTwin, Command::SaveNoted})
     {
         const std::vector<Record> log = RecordCalls(eCommand);
         ASSERT_FALSE(log.empty());
@@ -508,6 +522,17 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                 }
 
                 EXPECT_EQ(AfxDocPoints(doc), kNewPoints); // a save never changes them
+                if (eCommand == Command::SaveTwin)
+                {
+                    EXPECT_EQ(CTempDir::ReadBytes(m_strTwin), after) << "the names were split";
+                }
+                if (eCommand == Command::SaveNoted)
+                {
+                    char szNote[16] = {};
+                    EXPECT_EQ(::getxattr(m_strPath.c_str(), kNoteName, szNote, sizeof szNote - 1),
+                              static_cast<ssize_t>(std::strlen(kNote)));
+                    EXPECT_STREQ(szNote, kNote) << "the attribute was lost";
+                }
                 if (eCommand == Command::SaveLink)
                 {
                     EXPECT_TRUE(std::filesystem::is_symlink(m_strName)) << "the link was replaced";
@@ -519,10 +544,6 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
                     EXPECT_EQ(after, AfxPointFileBytes(kNewPoints));
                     EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strName);
                     continue;
-                }
-                if (eCommand == Command::SaveTwin)
-                {
-                    EXPECT_EQ(CTempDir::ReadBytes(m_strTwin), after) << "the names were split";
                 }
                 const std::string strOldName = IsSave(eCommand) ? m_strName : m_strOther;
                 EXPECT_EQ(doc.GetPathName(), strOldName);
