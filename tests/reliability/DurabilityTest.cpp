@@ -208,6 +208,29 @@ TEST_F(DurabilityTest, FailedSaveAsThroughADanglingLinkRemovesOnlyWhatItMade)
     }
 }
 
+// A Save As onto an existing file that is written in place and fails keeps
+// the file: it was never emptied, so there is nothing partly written to
+// remove, and both of its names keep the old bytes.
+TEST_F(DurabilityTest, FailedSaveAsInPlaceKeepsTheFile)
+{
+    const Bytes old = AfxPointFileBytes(kOldPoints);
+    CTempDir::WriteBytes(m_strPath, old);
+    const std::string strTwin = m_dir / "twin";
+    ASSERT_EQ(::link(m_strPath.c_str(), strTwin.c_str()), 0);
+    std::unique_ptr<CDolmiDoc> pDoc = AfxNewPointDoc(kNewPoints);
+    m_ui.m_answers.push_back(m_strPath);
+    {
+        CScriptedOsCalls os;
+        os.FailOn(Call::Pwrite, 1, ENOSPC);
+        EXPECT_FALSE(pDoc->DoSave(std::nullopt));
+    }
+    ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+    EXPECT_EQ(m_ui.m_boxes.front().strText, AfxFileMessage(CFileException::diskFull, m_strPath));
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), old);
+    EXPECT_EQ(CTempDir::ReadBytes(strTwin), old);
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"points", "twin"}));
+}
+
 // When the system cannot tell whether the target exists (a status query
 // fails with anything but "no such file"), the save must not take it for a
 // new file and write over it directly: a failure of that write would lose
