@@ -2,6 +2,7 @@
 
 #include "framework/app/CWinApp.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/AfxToolkitTranslation.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "framework/ui/CWnd.h"
 
@@ -16,6 +17,7 @@ int AfxWinMain(int argc, char** argv)
     // The loop ends when the main window is destroyed, not when the last
     // window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    const std::unique_ptr<QTranslator> pToolkitTranslation = AfxInstallToolkitTranslation();
 
     CQtUserInterface userInterface;
     AfxSetUserInterface(&userInterface);
