@@ -1,6 +1,7 @@
 #include "framework/ui/AfxWinMain.h"
 
 #include "framework/app/CWinApp.h"
+#include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/AfxToolkitTranslation.h"
 #include "framework/ui/CQtUserInterface.h"
@@ -18,6 +19,7 @@ int AfxWinMain(int argc, char** argv)
     // window hides.
     QApplication::setQuitOnLastWindowClosed(false);
     const std::unique_ptr<QTranslator> pToolkitTranslation = AfxInstallToolkitTranslation();
+    AfxInstallAccessibility();
 
     CQtUserInterface userInterface;
     AfxSetUserInterface(&userInterface);

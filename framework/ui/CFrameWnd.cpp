@@ -190,7 +190,58 @@ void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
     }
 }
 
+// Brings the Qt items of a closed pop-up to the model's states in place; false
+// when the model's items differ from the Qt ones (the recent files changed).
+bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu)
+{
+    const QList<QAction*> actions = pQMenu->actions();
+    if (actions.size() != static_cast<qsizetype>(pMenu->GetMenuItemCount()))
+        return false;
+    for (qsizetype i = 0; i < actions.size(); ++i)
+    {
+        const CMenu::Item& item = pMenu->GetItem(static_cast<int>(i));
+        QAction* pAction = actions[i];
+        const bool bSeparator = (item.nFlags & MF_SEPARATOR) != 0;
+        if (pAction->isSeparator() != bSeparator ||
+            (pAction->menu() != nullptr) != (item.pPopup != nullptr))
+            return false;
+        if (bSeparator)
+            continue;
+        if (item.pPopup == nullptr &&
+            (pAction->data().toUInt() != item.nID || pAction->text() != AfxToQString(item.strText)))
+            return false;
+        pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
+        const bool bChecked = (item.nFlags & MF_CHECKED) != 0;
+        if (item.pPopup == nullptr && pAction->isChecked() != bChecked)
+        {
+            pAction->setCheckable(bChecked);
+            pAction->setChecked(bChecked);
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+void AfxRefreshMenuBar(CFrameWnd& frame)
+{
+    QMainWindow* pMain = AfxGetMainWindow(frame);
+    CMenu* pMenu = frame.GetMenu();
+    if (pMain == nullptr || pMenu == nullptr)
+        return;
+    const QList<QAction*> titles = pMain->menuBar()->actions();
+    for (UINT i = 0; i < pMenu->GetMenuItemCount() && i < static_cast<UINT>(titles.size()); ++i)
+    {
+        CMenu* pPopup = pMenu->GetSubMenu(static_cast<int>(i));
+        QMenu* pQMenu = titles[static_cast<qsizetype>(i)]->menu();
+        // An open pop-up was brought up to date when it opened.
+        if (pPopup == nullptr || pQMenu == nullptr || pQMenu->isVisible())
+            continue;
+        frame.OnInitMenuPopup(pPopup, i, false);
+        if (!SyncMenuStates(pQMenu, pPopup))
+            FillMenu(frame, pQMenu, pPopup);
+    }
+}
 
 void AfxBuildMenuBar(CFrameWnd& frame)
 {
@@ -794,6 +845,9 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
         if (pBar->IsWindowVisible())
             pBar->OnUpdateCmdUI(this, eAutoDisable);
     }
+    // What an assistive technology reads of a closed menu is what it would
+    // show when opened.
+    AfxRefreshMenuBar(*this);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/ui/CToolBarStrip.h"
 
 #include "framework/core/AfxMsg.h"
+#include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CToolBar.h"
@@ -47,6 +48,7 @@ void CToolBarStrip::SetButtonStyle(int nIndex, UINT nStyle)
         return;
     bool bLayout = IsSeparator(button) != ((nStyle & TBBS_SEPARATOR) != 0) ||
                    ((button.nStyle ^ nStyle) & TBBS_HIDDEN) != 0;
+    AfxNotifyToolBarItemStyle(*this, nIndex, button.nStyle, nStyle);
     button.nStyle = nStyle;
     if ((nStyle & TBBS_DISABLED) != 0 && m_nPressed == nIndex)
         m_nPressed = -1;
