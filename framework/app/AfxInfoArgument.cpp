@@ -8,23 +8,20 @@ namespace
 void WriteUsage(std::string_view strProgram, std::ostream& out)
 {
     out << "Usage: " << strProgram << " [switch...] [--] [file]\n"
-        << "       " << strProgram << " -p file\n"
-        << "       " << strProgram << " -pt file printer driver port\n"
-        << "\n"
         << "Shows one document of points; with a file, opens that point file.\n"
-        << "A switch starts with - or /, a file name never with -; -- ends the switches.\n"
+        << "A switch begins with -; after -- every argument is a file name.\n"
         << "\n"
-        << "  -p file             open the file hidden, add it to the recent files, end\n"
-        << "  -pt file p d port   the same; the printer, driver and port are not used\n"
+        << "  -p file            open the file unseen, add it to the recent files, end\n"
+        << "  -pt file printer driver port\n"
+        << "                     the same; the printer, driver and port are not used\n"
         << "  -Register, -Regserver\n"
-        << "                      end at once\n"
+        << "                     end at once\n"
         << "  -Unregister, -Unregserver\n"
-        << "                      remove the stored settings, say so, end\n"
-        << "  -Embedding          with -Unregister: remove them without a message\n"
-        << "  -Automation, -dde   start as without a switch\n"
-        << "  --help              print this text and end\n"
-        << "  --version           print the version and end\n"
-        << "\n"
+        << "                     remove the stored settings, say so, end\n"
+        << "  -Embedding         start as without it; with -Unregister, say nothing\n"
+        << "  -Automation, -dde  start as without them\n"
+        << "  --help             print this text and end (alone only)\n"
+        << "  --version          print the version and end (alone only)\n"
         << "Other switches are ignored. See dolmi(1).\n";
 }
 

@@ -119,6 +119,12 @@ void CAccessibleToolBarButton::doAction(const QString& strAction)
     // does, so that a dialog it opens does not hold up the caller.
     const int nIndex = m_nIndex;
     QMetaObject::invokeMethod(
-        m_pStrip.data(), [pStrip = m_pStrip.data(), nIndex] { pStrip->Click(nIndex); },
+        m_pStrip.data(),
+        [pStrip = m_pStrip.data(), nIndex]
+        {
+            // The bar may have been given other buttons meanwhile.
+            if (nIndex < static_cast<int>(pStrip->GetButtons().size()))
+                pStrip->Click(nIndex);
+        },
         Qt::QueuedConnection);
 }

@@ -399,7 +399,8 @@ void CToolBarStrip::Click(int nIndex)
     // become disabled is dropped.
     QPointer<CToolBarStrip> pThis(this);
     m_bar.OnUpdateCmdUI(pFrame, AfxAutoDisable::Yes);
-    if (pThis.isNull() || (m_buttons[static_cast<std::size_t>(nIndex)].nStyle & TBBS_DISABLED) != 0)
+    if (pThis.isNull() ||
+        (m_buttons[static_cast<std::size_t>(nIndex)].nStyle & (TBBS_DISABLED | TBBS_SEPARATOR)) != 0)
         return;
     pFrame->SendMessage(WM_COMMAND, nID, 0);
 }
