@@ -154,6 +154,15 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
                      });
 }
 
+// A command item's grayed and checked states on its Qt action.
+void ApplyItemState(QAction* pAction, const CMenu::Item& item)
+{
+    pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
+    const bool bChecked = (item.nFlags & MF_CHECKED) != 0;
+    pAction->setCheckable(bChecked);
+    pAction->setChecked(bChecked);
+}
+
 void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
 {
     pQMenu->clear();
@@ -177,12 +186,7 @@ void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
         }
         QAction* pAction = pQMenu->addAction(AfxToQString(item.strText));
         pAction->setData(item.nID);
-        pAction->setEnabled(bEnabled);
-        if ((item.nFlags & MF_CHECKED) != 0)
-        {
-            pAction->setCheckable(true);
-            pAction->setChecked(true);
-        }
+        ApplyItemState(pAction, item);
         UINT nID = item.nID;
         // The command arrives after the menu has closed, as a menu choice does.
         QObject::connect(pAction, &QAction::triggered, pQMenu,
@@ -210,13 +214,10 @@ bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu)
         if (item.pPopup == nullptr &&
             (pAction->data().toUInt() != item.nID || pAction->text() != AfxToQString(item.strText)))
             return false;
-        pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
-        const bool bChecked = (item.nFlags & MF_CHECKED) != 0;
-        if (item.pPopup == nullptr && pAction->isChecked() != bChecked)
-        {
-            pAction->setCheckable(bChecked);
-            pAction->setChecked(bChecked);
-        }
+        if (item.pPopup != nullptr)
+            pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
+        else
+            ApplyItemState(pAction, item);
     }
     return true;
 }
