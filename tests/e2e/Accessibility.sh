@@ -48,13 +48,12 @@ expect_object() { # role name states actions
 # The tool bar, named by its View menu item, holds every button in order:
 # enabled ones with a press action, grayed ones without.
 expect_object "tool bar" "도구 모음" "enabled,sensitive,showing,visible" ""
-buttons=$(awk -F'\t' '$2 == "push button" || ($2 == "separator" && $4 ~ /showing/) { print $2 ":" $3 ":" $5 }' <<<"$tree" |
-    grep -v '^separator::$' -n | cut -d: -f2- || true)
-separators=$(awk -F'\t' '$2 == "separator" && $4 ~ /showing/' <<<"$tree" | wc -l)
-[ "$separators" -eq 2 ] || e2e_fail "the tool bar shows $separators separators, not 2"
+# The menus' separators are not showing while their menus are closed.
+items=$(awk -F'\t' '($2 == "push button" || $2 == "separator") && $4 ~ /showing/ { print $2 ":" $3 ":" $5 }' <<<"$tree")
 expected=$(printf '%s\n' "push button:새로 만들기:Press" "push button:열기:Press" "push button:저장:Press" \
-    "push button:잘라내기:" "push button:복사:" "push button:붙여넣기:" "push button::" "push button:정보:Press")
-[ "$buttons" = "$expected" ] || e2e_fail "the tool bar buttons read"$'\n'"$buttons"$'\n'"not"$'\n'"$expected"
+    "separator::" "push button:잘라내기:" "push button:복사:" "push button:붙여넣기:" \
+    "separator::" "push button::" "push button:정보:Press")
+[ "$items" = "$expected" ] || e2e_fail "the tool bar's items read"$'\n'"$items"$'\n'"not"$'\n'"$expected"
 expect_object "push button" "잘라내기" "showing,visible" ""
 
 # The view, the status bar and its message pane.
@@ -72,8 +71,10 @@ expect_object "menu item" "도구 모음(T)" "enabled,sensitive,checked" "Press"
 # Pressing a button through its action runs its command: About opens its box.
 atspi press dolmi "push button" "정보" || e2e_fail "the press action of About failed"
 box=$(e2e_wait_window "Dolmi 정보")
-e2e_wait_for "the About box on the accessibility bus" \
-    eval 'atspi tree dolmi | awk -F"\t" '"'"'$2 == "dialog" && $3 == "Dolmi 정보" { found = 1 } END { exit !found }'"'"
+about_on_bus() {
+    atspi tree dolmi | awk -F'\t' '$2 == "dialog" && $3 == "Dolmi 정보" { found = 1 } END { exit !found }'
+}
+e2e_wait_for "the About box on the accessibility bus" about_on_bus
 e2e_keys "$box" Escape
 e2e_wait_gone "Dolmi 정보"
 
