@@ -8,7 +8,7 @@
 #
 # DOLMI_BENCH_RUNS sets the hyperfine runs per command (default 30). Needs
 # valgrind, hyperfine, heaptrack, strace, Xvfb and libbenchmark-dev
-# (tools/setup.sh installs them). Nothing here is a test: figures are
+# (tools/setup.sh --test installs them). Nothing here is a test: figures are
 # reported, never checked against a limit.
 set -euo pipefail
 
@@ -18,7 +18,7 @@ runs=${DOLMI_BENCH_RUNS:-30}
 doc=$root/docs/performance.md
 
 for tool in valgrind callgrind_annotate hyperfine heaptrack heaptrack_print strace Xvfb /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (tools/setup.sh)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (tools/setup.sh --test)" >&2; exit 1; }
 done
 
 cmake -S "$root" -B "$build" -G Ninja -DDOLMI_BENCH=ON >/dev/null

@@ -20,7 +20,9 @@ install(FILES ${dolmi_data_dir}/${DOLMI_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${dolmi_data_dir}/${DOLMI_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size 16 32 48)
+# The desktop's sizes, each drawn for its size by src/res/draw_pictures.py.
+set(DOLMI_ICON_SIZES 16 24 32 48 64 128 256)
+foreach(size IN LISTS DOLMI_ICON_SIZES)
     install(FILES ${dolmi_icon_dir}/dolmi-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${DOLMI_APP_ID}.png)
@@ -36,6 +38,38 @@ add_custom_command(OUTPUT ${dolmi_man_gz}
 add_custom_target(dolmi_man ALL DEPENDS ${dolmi_man_gz})
 install(FILES ${dolmi_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The package's maintainer: whoever builds it, as Debian's tools find them
+# (DEBFULLNAME and DEBEMAIL), else the author of the source tree's last
+# commit. A tree without either must be given DOLMI_MAINTAINER.
+set(dolmi_maintainer "The Dolmi developers <dolmi@localhost>")
+find_program(DOLMI_GIT git)
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+    set(dolmi_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+elseif(DOLMI_GIT)
+    execute_process(COMMAND ${DOLMI_GIT} -C ${PROJECT_SOURCE_DIR} log -1 "--format=%an <%ae>"
+                    OUTPUT_VARIABLE dolmi_git_author OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE dolmi_git_status ERROR_QUIET)
+    if(dolmi_git_status EQUAL 0 AND dolmi_git_author MATCHES "^[^<]+ <[^>]+@[^>]+>$")
+        set(dolmi_maintainer "${dolmi_git_author}")
+    endif()
+endif()
+set(DOLMI_MAINTAINER "${dolmi_maintainer}" CACHE STRING
+    "The Debian package's maintainer, \"Name <address>\"")
+
+# The package's documents: the licence in Debian's machine-readable form and
+# the change log, compressed as Debian installs them.
+set(dolmi_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/dolmi)
+install(FILES ${dolmi_data_dir}/copyright DESTINATION ${dolmi_doc_dir})
+configure_file(${dolmi_data_dir}/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+set(dolmi_changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${dolmi_changelog_gz}
+    COMMAND gzip -9nc ${CMAKE_CURRENT_BINARY_DIR}/changelog > ${dolmi_changelog_gz}
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+    COMMENT "Compressing the change log"
+    VERBATIM)
+add_custom_target(dolmi_changelog ALL DEPENDS ${dolmi_changelog_gz})
+install(FILES ${dolmi_changelog_gz} DESTINATION ${dolmi_doc_dir})
+
 # The Debian package: dolmi_<version>_<host architecture>.deb.
 find_program(DOLMI_DPKG dpkg)
 if(DOLMI_DPKG)
@@ -49,9 +83,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dolmi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Dolmi developers")
-set(CPACK_PACKAGE_CONTACT "Dolmi developers <dolmi@dolmi.github.io>")
+set(CPACK_PACKAGE_CONTACT "${DOLMI_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "place points with the mouse and keep them in a file")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://dolmi.github.io/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
@@ -73,7 +106,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its window-system plugins in qt6-qpa-plugins, which its libraries
 # only recommend; the program shows no window without them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Qt's own dialog texts in the user's language come from its translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 include(CPack)
 
 if(DOLMI_TESTS)
@@ -82,7 +116,7 @@ if(DOLMI_TESTS)
              COMMAND bash ${dolmi_package_tests}/CheckDesktopEntry.sh
                      ${dolmi_data_dir}/${DOLMI_APP_ID}.desktop)
     add_test(NAME package.Metainfo
-             COMMAND appstreamcli validate --no-net --explain
+             COMMAND bash ${dolmi_package_tests}/CheckMetainfo.sh
                      ${dolmi_data_dir}/${DOLMI_APP_ID}.metainfo.xml)
     add_test(NAME package.ManualPage
              COMMAND bash ${dolmi_package_tests}/CheckManualPage.sh ${dolmi_data_dir}/dolmi.1)
@@ -90,7 +124,8 @@ if(DOLMI_TESTS)
              COMMAND bash ${dolmi_package_tests}/CheckInstall.sh ${CMAKE_BINARY_DIR} ${DOLMI_APP_ID})
     add_test(NAME package.DebianPackage
              COMMAND bash ${dolmi_package_tests}/CheckDebianPackage.sh ${CMAKE_BINARY_DIR}
-                     ${DOLMI_APP_ID} dolmi_${PROJECT_VERSION}_${dolmi_deb_arch}.deb)
+                     ${DOLMI_APP_ID} dolmi_${PROJECT_VERSION}_${dolmi_deb_arch}.deb
+                     $<IF:$<BOOL:${DOLMI_HARDENED}>,release,plain>)
     # Both run the install step of the same build tree.
     set_tests_properties(package.Install package.DebianPackage PROPERTIES RESOURCE_LOCK dolmi_install)
 endif()

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only the program: the tests and benchmarks need the packages of --test.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_TESTS=OFF -DDOLMI_BENCH=OFF
 cmake --build build -j "$(nproc)" --target dolmi
 exec build/src/dolmi "$@"

@@ -1,23 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that Dolmi needs to build, run and test.
-# Does nothing when they are all present.
+# Installs the Debian 12 packages that Dolmi needs to build and run, and with
+# --test those that its tests and benchmarks need too. Does nothing when they
+# are all present.
 set -euo pipefail
 
+# What building and running the program need.
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libx11-dev
     binutils-mingw-w64-i686 cpp
     fonts-noto-cjk
+    dpkg-dev # dpkg-buildflags gives the release build Debian's hardening flags
+    qt6-translations-l10n # Qt's own dialog texts in the user's language
+)
+
+# What the tests and benchmarks need besides (tools/setup.sh --test).
+test_packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick
     clang libclang-rt-14-dev llvm
-    desktop-file-utils appstream dpkg-dev file man-db
+    desktop-file-utils appstream file man-db
     valgrind strace
     hyperfine heaptrack libbenchmark-dev
     acl   # getfacl/setfacl: the save tests check access lists
     attr  # getfattr/setfattr: the save tests check extended attributes
+    lintian # checks the Debian package
+    at-spi2-core dbus-daemon python3-pyatspi gir1.2-atspi-2.0 # the accessibility test
 )
+
+if [ "${1:-}" = --test ]; then
+    packages+=("${test_packages[@]}")
+elif [ $# -gt 0 ]; then
+    echo "usage: $0 [--test]" >&2
+    exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do

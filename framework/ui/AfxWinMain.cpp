@@ -1,7 +1,9 @@
 #include "framework/ui/AfxWinMain.h"
 
 #include "framework/app/CWinApp.h"
+#include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/AfxToolkitTranslation.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "framework/ui/CSessionSignals.h"
 #include "framework/ui/CWnd.h"
@@ -17,6 +19,8 @@ int AfxWinMain(int argc, char** argv)
     // The loop ends when the main window is destroyed, not when the last
     // window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    const std::unique_ptr<QTranslator> pToolkitTranslation = AfxInstallToolkitTranslation();
+    AfxInstallAccessibility();
 
     CQtUserInterface userInterface;
     AfxSetUserInterface(&userInterface);

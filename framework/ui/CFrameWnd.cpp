@@ -154,6 +154,15 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
                      });
 }
 
+// A command item's grayed and checked states on its Qt action.
+void ApplyItemState(QAction* pAction, const CMenu::Item& item)
+{
+    pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
+    const bool bChecked = (item.nFlags & MF_CHECKED) != 0;
+    pAction->setCheckable(bChecked);
+    pAction->setChecked(bChecked);
+}
+
 void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
 {
     pQMenu->clear();
@@ -177,12 +186,7 @@ void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
         }
         QAction* pAction = pQMenu->addAction(AfxToQString(item.strText));
         pAction->setData(item.nID);
-        pAction->setEnabled(bEnabled);
-        if ((item.nFlags & MF_CHECKED) != 0)
-        {
-            pAction->setCheckable(true);
-            pAction->setChecked(true);
-        }
+        ApplyItemState(pAction, item);
         UINT nID = item.nID;
         // The command arrives after the menu has closed, as a menu choice does.
         QObject::connect(pAction, &QAction::triggered, pQMenu,
@@ -190,7 +194,55 @@ void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
     }
 }
 
+// Brings the Qt items of a closed pop-up to the model's states in place; false
+// when the model's items differ from the Qt ones (the recent files changed).
+bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu)
+{
+    const QList<QAction*> actions = pQMenu->actions();
+    if (actions.size() != static_cast<qsizetype>(pMenu->GetMenuItemCount()))
+        return false;
+    for (qsizetype i = 0; i < actions.size(); ++i)
+    {
+        const CMenu::Item& item = pMenu->GetItem(static_cast<int>(i));
+        QAction* pAction = actions[i];
+        const bool bSeparator = (item.nFlags & MF_SEPARATOR) != 0;
+        if (pAction->isSeparator() != bSeparator ||
+            (pAction->menu() != nullptr) != (item.pPopup != nullptr))
+            return false;
+        if (bSeparator)
+            continue;
+        if (item.pPopup == nullptr &&
+            (pAction->data().toUInt() != item.nID || pAction->text() != AfxToQString(item.strText)))
+            return false;
+        if (item.pPopup != nullptr)
+            pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
+        else
+            ApplyItemState(pAction, item);
+    }
+    return true;
+}
+
 } // namespace
+
+void AfxRefreshMenuBar(CFrameWnd& frame)
+{
+    QMainWindow* pMain = AfxGetMainWindow(frame);
+    CMenu* pMenu = frame.GetMenu();
+    if (pMain == nullptr || pMenu == nullptr)
+        return;
+    const QList<QAction*> titles = pMain->menuBar()->actions();
+    for (UINT i = 0; i < pMenu->GetMenuItemCount() && i < static_cast<UINT>(titles.size()); ++i)
+    {
+        CMenu* pPopup = pMenu->GetSubMenu(static_cast<int>(i));
+        QMenu* pQMenu = titles[static_cast<qsizetype>(i)]->menu();
+        // An open pop-up was brought up to date when it opened.
+        if (pPopup == nullptr || pQMenu == nullptr || pQMenu->isVisible())
+            continue;
+        frame.OnInitMenuPopup(pPopup, i, false);
+        if (!SyncMenuStates(pQMenu, pPopup))
+            FillMenu(frame, pQMenu, pPopup);
+    }
+}
 
 void AfxBuildMenuBar(CFrameWnd& frame)
 {
@@ -794,6 +846,9 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
         if (pBar->IsWindowVisible())
             pBar->OnUpdateCmdUI(this, eAutoDisable);
     }
+    // What an assistive technology reads of a closed menu is what it would
+    // show when opened.
+    AfxRefreshMenuBar(*this);
     return 0;
 }
 

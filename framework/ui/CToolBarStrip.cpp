@@ -1,6 +1,7 @@
 #include "framework/ui/CToolBarStrip.h"
 
 #include "framework/core/AfxMsg.h"
+#include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CToolBar.h"
@@ -47,6 +48,7 @@ void CToolBarStrip::SetButtonStyle(int nIndex, UINT nStyle)
         return;
     bool bLayout = IsSeparator(button) != ((nStyle & TBBS_SEPARATOR) != 0) ||
                    ((button.nStyle ^ nStyle) & TBBS_HIDDEN) != 0;
+    AfxNotifyToolBarItemStyle(*this, nIndex, button.nStyle, nStyle);
     button.nStyle = nStyle;
     if ((nStyle & TBBS_DISABLED) != 0 && m_nPressed == nIndex)
         m_nPressed = -1;
@@ -397,7 +399,8 @@ void CToolBarStrip::Click(int nIndex)
     // become disabled is dropped.
     QPointer<CToolBarStrip> pThis(this);
     m_bar.OnUpdateCmdUI(pFrame, AfxAutoDisable::Yes);
-    if (pThis.isNull() || (m_buttons[static_cast<std::size_t>(nIndex)].nStyle & TBBS_DISABLED) != 0)
+    if (pThis.isNull() ||
+        (m_buttons[static_cast<std::size_t>(nIndex)].nStyle & (TBBS_DISABLED | TBBS_SEPARATOR)) != 0)
         return;
     pFrame->SendMessage(WM_COMMAND, nID, 0);
 }

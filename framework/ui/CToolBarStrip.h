@@ -57,6 +57,8 @@ public:
     int HitTest(QPoint point) const;
     QRect GetItemRect(int nIndex) const;
     CFlyByPrompt& GetFlyBy() { return m_flyBy; }
+    // Runs the button's command as a click does, if it is still enabled.
+    void Click(int nIndex);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -76,7 +78,6 @@ private:
     void Relayout();
     void MakePixmaps();
     std::optional<UINT> CommandAt(QPoint point) const;
-    void Click(int nIndex);
 
     CToolBar& m_bar;
     std::vector<Button> m_buttons;

@@ -43,6 +43,9 @@ struct CWnd::Impl
 class CFrameWnd;
 // Makes the frame's menu bar from its menu (called while the frame is created).
 void AfxBuildMenuBar(CFrameWnd& frame);
+// Updates the items of the menu bar's closed pop-ups (their update handlers
+// run) so that they hold the states they would show when opened.
+void AfxRefreshMenuBar(CFrameWnd& frame);
 
 // Where a widget made by the window layer sends its events.
 namespace AfxWndBridge

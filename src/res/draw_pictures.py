@@ -5,7 +5,8 @@
   Dolmi.ico        the application icon: three toy blocks M, F, C;
                    48, 32 and 16 pixels at 4, 8 and 24 bits per pixel
   DolmiDoc.ico     the document icon: a sheet with DOC1 (32 px) and DOC (16 px)
-  icons/dolmi-N.png  the application icon for the desktop entry, N = 16, 32, 48
+  icons/dolmi-N.png  the application icon for the desktop entry, N = 16, 24,
+                   32, 48, 64, 128, 256, each drawn for its size
 
 Run it after changing a picture:  python3 src/res/draw_pictures.py
 With --preview DIR it also writes every picture enlarged eight times as PNG,
@@ -279,37 +280,56 @@ BLOCKS_COLOUR = {
 BLOCKS_16 = {k: (LIGHT_GRAY, WHITE, DARK_GRAY, MAROON) for k in ('M', 'F', 'C')}
 
 
+def block_style(size, side):
+    """Outline and bevel widths, letter font and letter scale of a block.
+
+    The three sizes of the program file's icon keep their hand-set look; the
+    desktop's other sizes are drawn to their own measure: thicker outlines,
+    bevels and letters as the blocks grow, never enlarged pixels."""
+    if size == 48:
+        return 1, 2, FONT_5X7, 2
+    if size == 32:
+        return 1, 1, FONT_7X9, 1
+    if size == 16:
+        return 1, 0, FONT_SMALL, 1
+    if side < 23:
+        return 1, 1, FONT_5X7, 1
+    return max(1, side // 23), side // 11, FONT_5X7, side // 11
+
+
 def block(canvas, x0, y0, side, letter, colours, size):
     face, light, shadow, ink = colours
     x1, y1 = x0 + side - 1, y0 + side - 1
+    outline, bevel, font, scale = block_style(size, side)
     canvas.rect(x0, y0, x1, y1, BLACK)
-    canvas.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, face)
-    if size >= 32:
-        bevel = 2 if size >= 48 else 1
-        for i in range(bevel):
-            canvas.rect(x0 + 1 + i, y0 + 1 + i, x1 - 1 - i, y0 + 1 + i, light)
-            canvas.rect(x0 + 1 + i, y0 + 1 + i, x0 + 1 + i, y1 - 1 - i, light)
-            canvas.rect(x0 + 1 + i, y1 - 1 - i, x1 - 1 - i, y1 - 1 - i, shadow)
-            canvas.rect(x1 - 1 - i, y0 + 1 + i, x1 - 1 - i, y1 - 1 - i, shadow)
-    if size >= 48:
-        rows, scale, bold = FONT_5X7[letter], 2, False
-    elif size >= 32:
-        rows, scale, bold = FONT_7X9[letter], 1, False
-    else:
-        rows, scale, bold = FONT_SMALL[letter], 1, False
-    w = len(rows[0]) * scale + (1 if bold else 0)
+    canvas.rect(x0 + outline, y0 + outline, x1 - outline, y1 - outline, face)
+    for i in range(bevel):
+        a, b0, b1 = outline + i, x1 - outline - i, y1 - outline - i
+        canvas.rect(x0 + a, y0 + a, b0, y0 + a, light)
+        canvas.rect(x0 + a, y0 + a, x0 + a, b1, light)
+        canvas.rect(x0 + a, b1, b0, b1, shadow)
+        canvas.rect(b0, y0 + a, b0, b1, shadow)
+    rows = font[letter]
+    w = len(rows[0]) * scale
     h = len(rows) * scale
-    canvas.glyph(rows, x0 + (side - w + 1) // 2, y0 + (side - h + 1) // 2, ink, scale, bold)
+    canvas.glyph(rows, x0 + (side - w + 1) // 2, y0 + (side - h + 1) // 2, ink, scale)
+
+
+# The sizes of the desktop's icon theme; 48, 32 and 16 also go into Dolmi.ico.
+DESKTOP_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def app_icon(size, colours):
     c = Canvas(size)
-    if size == 48:
-        side, top, low, left, right = 23, (12, 1), 24, 0, 25
-    elif size == 32:
+    if size == 32:
         side, top, low, left, right = 16, (8, 0), 16, 0, 16
-    else:
+    elif size == 16:
         side, top, low, left, right = 8, (4, 0), 8, 0, 8
+    else:
+        # Two blocks side by side on the bottom edge, one centred on them.
+        side = size * 23 // 48
+        margin = (size - 2 * side) // 2
+        top, low, left, right = ((size - side) // 2, margin), margin + side, 0, size - side
     block(c, left, low, side, 'F', colours['F'], size)
     block(c, right, low, side, 'C', colours['C'], size)
     block(c, top[0], top[1], side, 'M', colours['M'], size)
@@ -499,8 +519,9 @@ def main(argv):
           ico_file([(c, 4) for c in icons16] + [(c, 8) for c in icons] + [(c, 24) for c in icons]))
     docs = [doc_icon(32), doc_icon(16)]
     write(os.path.join(HERE, 'DolmiDoc.ico'), ico_file([(c, 4) for c in docs]))
-    for c in icons:
-        write(os.path.join(HERE, 'icons', 'dolmi-%d.png' % c.size), canvas_png(c))
+    for size in DESKTOP_SIZES:
+        write(os.path.join(HERE, 'icons', 'dolmi-%d.png' % size),
+              canvas_png(app_icon(size, BLOCKS_COLOUR)))
 
     if preview:
         strip_rgb = [[PALETTE16[i] for i in row] for row in strip]

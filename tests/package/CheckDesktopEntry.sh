@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop entry validates and says what the launcher needs: the names, a
-# command that takes one file, the icon and category, and no file type (the
-# program registers none).
+# command that takes one file, the icon and category, the window class, and
+# no file type (the program registers none).
 set -euo pipefail
 entry=$1
 
@@ -17,3 +17,5 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(value Icon)" = "$(basename "$entry" .desktop)" ] || fail "Icon is not the entry's id"
 [[ "$(value Categories)" == *Graphics\;* ]] || fail "Categories lacks Graphics"
 if grep -q '^MimeType=' "$entry"; then fail "declares a file type"; fi
+# The window's class (e2e_desktop_entry checks it against the running window).
+[ "$(value StartupWMClass)" = dolmi ] || fail "StartupWMClass is not the program's class dolmi"
