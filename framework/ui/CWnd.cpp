@@ -316,8 +316,16 @@ bool CWnd::ShowWindow(int nCmdShow)
 void CWnd::UpdateWindow()
 {
     QWidget* pWidget = m_pImpl->m_pWidget;
-    if (pWidget != nullptr && pWidget->isVisible())
-        pWidget->repaint();
+    if (pWidget == nullptr || !pWidget->isVisible())
+        return;
+    // A window that paints itself paints its invalid area, now.
+    if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
+    {
+        if (!m_pImpl->m_rgnInvalid.isEmpty())
+            pOwn->repaint(m_pImpl->m_rgnInvalid.translated(pOwn->ClientOrigin()));
+        return;
+    }
+    pWidget->repaint();
 }
 
 bool CWnd::IsWindowVisible() const
@@ -929,7 +937,10 @@ void CWndWidget::paintEvent(QPaintEvent* pEvent)
                 m_pWnd->GetImpl().m_pPaintPainter = nullptr;
         }
     }
-    if (frameShape() != QFrame::NoFrame)
+    // The sunken edge costs more than the points: it is drawn only when the
+    // paint reaches it, never for a paint of the client area alone.
+    if (frameShape() != QFrame::NoFrame &&
+        !contentsRect().contains(pEvent->region().boundingRect()))
     {
         QPainter framePainter(this);
         drawFrame(&framePainter);
