@@ -955,7 +955,14 @@ void CWndWidget::showEvent(QShowEvent* pEvent)
 
 void CWndWidget::WatchWindow()
 {
-    QWindow* pWindow = window()->windowHandle();
+    // The window system tells the nearest native window, the widget's own
+    // when it has one (a native sibling makes it native too).
+    QWindow* pWindow = windowHandle();
+    if (pWindow == nullptr)
+    {
+        if (QWidget* pNative = nativeParentWidget())
+            pWindow = pNative->windowHandle();
+    }
     if (pWindow == m_pWatchedWindow)
         return;
     if (m_pWatchedWindow != nullptr)
@@ -969,17 +976,37 @@ bool CWndWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     // The window system uncovered part of the window: Qt would show what its
     // backing store holds there, but the view is erased and redrawn from its
-    // document where it was uncovered.
-    if (pEvent->type() == QEvent::Expose && pWatched == m_pWatchedWindow && m_pWnd != nullptr &&
-        isVisible())
+    // document where it was uncovered. Qt hands a window that is already
+    // shown the uncovered region as a paint event first, then as an expose
+    // event when nothing took the paint event.
+    if (pWatched != m_pWatchedWindow || m_pWnd == nullptr || !isVisible())
+        return QFrame::eventFilter(pWatched, pEvent);
+    QRegion rgnUncovered;
+    if (pEvent->type() == QEvent::Paint)
+    {
+        rgnUncovered = static_cast<QPaintEvent*>(pEvent)->region();
+    }
+    else if (pEvent->type() == QEvent::Expose)
     {
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
-        const QRegion rgnExposed = static_cast<QExposeEvent*>(pEvent)->region();
+        rgnUncovered = static_cast<QExposeEvent*>(pEvent)->region();
         QT_WARNING_POP
-        m_pWnd->GetImpl().Uncover(rgnExposed.translated(-mapTo(window(), ClientOrigin())));
+    }
+    if (!rgnUncovered.isEmpty())
+    {
+        QWidget* pNative = windowHandle() != nullptr ? this : nativeParentWidget();
+        if (pNative != nullptr)
+            m_pWnd->GetImpl().Uncover(rgnUncovered.translated(-mapTo(pNative, ClientOrigin())));
     }
     return QFrame::eventFilter(pWatched, pEvent);
+}
+
+bool CWndWidget::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::WinIdChange || pEvent->type() == QEvent::ParentChange)
+        WatchWindow();
+    return QFrame::event(pEvent);
 }
 
 void CWndWidget::resizeEvent(QResizeEvent* pEvent)

@@ -33,7 +33,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
-    // Watches the expose events of the top-level window.
+    bool event(QEvent* pEvent) override;
+    // Watches the expose events of the native window that shows the widget.
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
