@@ -4,6 +4,7 @@
 
 #include <QExposeEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWindow>
 
 #include <functional>
@@ -184,6 +185,16 @@ TEST_F(DolmiView, OnlyPaintingWithoutEraseKeepsOldCircles)
                  QRegion(QRect(ViewWidget()->mapTo(pWindow, rcClient.topLeft() + ClientOrigin()),
                                rcClient.size())));
              QCoreApplication::sendEvent(pWindow->windowHandle(), &expose);
+         },
+         false},
+        {"the window system uncovers the part of the shown window, as a paint event",
+         [this](const QRect& rcClient)
+         {
+             QWidget* pWindow = MainWindow();
+             QPaintEvent paint(
+                 QRegion(QRect(ViewWidget()->mapTo(pWindow, rcClient.topLeft() + ClientOrigin()),
+                               rcClient.size())));
+             QCoreApplication::sendEvent(pWindow->windowHandle(), &paint);
          },
          false},
         {"Qt repaints the part of the widget",
