@@ -62,6 +62,13 @@ int CountBlack(const QImage& image)
 class DolmiView : public ProgramTest
 {
 protected:
+    // A rectangle of the client area in the main window's coordinates.
+    QRegion InWindow(const QRect& rcClient)
+    {
+        return QRect(ViewWidget()->mapTo(MainWindow(), rcClient.topLeft() + ClientOrigin()),
+                     rcClient.size());
+    }
+
     void ExpectCircleAt(const QImage& image, QPoint pt)
     {
         Extent e = OutlineAround(image, pt);
@@ -180,21 +187,15 @@ TEST_F(DolmiView, OnlyPaintingWithoutEraseKeepsOldCircles)
         {"the window system uncovers the part",
          [this](const QRect& rcClient)
          {
-             QWidget* pWindow = MainWindow();
-             QExposeEvent expose(
-                 QRegion(QRect(ViewWidget()->mapTo(pWindow, rcClient.topLeft() + ClientOrigin()),
-                               rcClient.size())));
-             QCoreApplication::sendEvent(pWindow->windowHandle(), &expose);
+             QExposeEvent expose(InWindow(rcClient));
+             QCoreApplication::sendEvent(MainWindow()->windowHandle(), &expose);
          },
          false},
         {"the window system uncovers the part of the shown window, as a paint event",
          [this](const QRect& rcClient)
          {
-             QWidget* pWindow = MainWindow();
-             QPaintEvent paint(
-                 QRegion(QRect(ViewWidget()->mapTo(pWindow, rcClient.topLeft() + ClientOrigin()),
-                               rcClient.size())));
-             QCoreApplication::sendEvent(pWindow->windowHandle(), &paint);
+             QPaintEvent paint(InWindow(rcClient));
+             QCoreApplication::sendEvent(MainWindow()->windowHandle(), &paint);
          },
          false},
         {"Qt repaints the part of the widget",
