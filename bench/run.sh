@@ -189,6 +189,10 @@ if [ -x "$paint" ]; then
         --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null >"$work/paint.csv"
     paint_dolmi=$(awk -F, '$1 ~ /BM_DolmiViewOnDraw_median/ {print $3}' "$work/paint.csv")
     paint_qt=$(awk -F, '$1 ~ /BM_QPainterEllipses_median/ {print $3}' "$work/paint.csv")
+    paint_click=$(awk -F, '$1 ~ /BM_DolmiViewPaintEvent\/AfterClick_median/ {print $3}' "$work/paint.csv")
+    paint_erased=$(awk -F, '$1 ~ /BM_DolmiViewPaintEvent\/Erased_median/ {print $3}' "$work/paint.csv")
+    paint_bare=$(awk -F, '$1 ~ /BM_BareWidgetPaintEvent\/Opaque_median/ {print $3}' "$work/paint.csv")
+    paint_bare_erased=$(awk -F, '$1 ~ /BM_BareWidgetPaintEvent\/Erased_median/ {print $3}' "$work/paint.csv")
     paint_rows=ok
 fi
 
@@ -339,11 +343,21 @@ $program_doc_listing
 
 ## Painting
 
-\`bench/paint\` (target \`dolmi_bench_paint\`, Google Benchmark): one paint of a
-100-point document through \`CDolmiView::OnDraw\` and \`CDC\` into a 640x480
-\`QImage\`, against the same 100 ellipses drawn straight with \`QPainter\`
-(aliased, black cosmetic pen, white brush). Each iteration starts a painter
-on the image, as a paint event does. Medians of 7 repetitions.
+\`bench/paint\` (target \`dolmi_bench_paint\`, Google Benchmark), medians of 7
+repetitions, in two parts. The drawing alone: one paint of a 100-point
+document through \`CDolmiView::OnDraw\` and \`CDC\` into a 640x480 \`QImage\`,
+against the same 100 ellipses drawn straight with \`QPainter\` (aliased, black
+cosmetic pen, white brush); each iteration starts a painter on the image.
+The whole paint of a shown window (offscreen): Dolmi's view in its main
+frame, invalidated and painted at once (\`InvalidateRect\`, then
+\`UpdateWindow\`), so that Qt runs the paint event into the window's backing
+store and hands it on to the screen; without erasing, as after a click, and
+with erasing, as for an uncovered or new view. The view draws straight into
+the backing store, which keeps the old pixels under a paint without erase:
+no copy of the client area is kept, filled or copied from. Against it, a
+bare \`QWidget\` of the view's client size whose paint event draws the 100
+ellipses, painting opaquely (after a click) or with Qt filling its
+background first (uncovered).
 
 \`\`\`
 $(basename "$build")/bench/dolmi_bench_paint --benchmark_repetitions=7
@@ -352,11 +366,11 @@ $(basename "$build")/bench/dolmi_bench_paint --benchmark_repetitions=7
 EOF
 if [ "$paint_rows" = ok ]; then
 cat <<EOF
-| one paint of 100 points | time (ns) |
-|---|---:|
-| Dolmi: \`CDolmiView::OnDraw\` through \`CDC\` | $(printf '%.0f' "$paint_dolmi") |
-| \`QPainter::drawEllipse\` ×100 | $(printf '%.0f' "$paint_qt") |
-| Dolmi / QPainter (goal: within 1.2) | $(ratio "$paint_dolmi" "$paint_qt") |
+| one paint of 100 points | Dolmi (ns) | floor (ns) | Dolmi / floor |
+|---|---:|---:|---:|
+| drawing: \`CDolmiView::OnDraw\` through \`CDC\`, against \`QPainter::drawEllipse\` ×100 (goal: within 1.2) | $(printf '%.0f' "$paint_dolmi") | $(printf '%.0f' "$paint_qt") | $(ratio "$paint_dolmi" "$paint_qt") |
+| paint event of the shown view after a click (no erase), against the bare widget | $(printf '%.0f' "$paint_click") | $(printf '%.0f' "$paint_bare") | $(ratio "$paint_click" "$paint_bare") |
+| paint event of the shown view, erased, against the bare widget with its background | $(printf '%.0f' "$paint_erased") | $(printf '%.0f' "$paint_bare_erased") | $(ratio "$paint_erased" "$paint_bare_erased") |
 EOF
 else
     echo "The paint benchmark was not built (libbenchmark-dev missing)."

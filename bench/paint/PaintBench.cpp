@@ -1,7 +1,10 @@
-// One paint of a 100-point document: through Dolmi's view and device context
-// (CDolmiView::OnDraw drawing on a CDC) into an image, against the same 100
-// ellipses drawn straight with QPainter. Both start from a painter on the
-// same image, as a paint event gives one.
+// One paint of a 100-point document. The drawing alone: Dolmi's view and
+// device context (CDolmiView::OnDraw drawing on a CDC) into an image, against
+// the same 100 ellipses drawn straight with QPainter, both from a painter on
+// the same image. The whole paint of a shown window: Dolmi's view, in its
+// main frame, painted by Qt into the window's backing store after a click
+// (invalidated without erase) and after an uncovering (erased), against a
+// bare widget of the same size whose paint event draws the ellipses.
 #include "framework/core/CRuntimeClass.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CDC.h"
@@ -10,9 +13,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "framework/app/CWinApp.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CQtUserInterface.h"
+#include "framework/ui/CView.h"
+#include "src/app/CDolmiApp.h"
+
+#include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -74,13 +88,103 @@ void BM_QPainterEllipses(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * CDolmiDoc::kMaxPoints);
 }
 BENCHMARK(BM_QPainterEllipses);
+
+// A running Dolmi with 100 points, shown offscreen, made once.
+class CRunningDolmi
+{
+public:
+    CRunningDolmi()
+    {
+        ::setenv("XDG_CONFIG_HOME", m_configDir.path().toLocal8Bit().constData(), 1);
+        AfxSetUserInterface(&m_userInterface);
+        static char arg0[] = "dolmi";
+        static char* argv[] = {arg0, nullptr};
+        if (!AfxWinInit(1, argv) || !m_app.InitApplication() || !m_app.InitInstance())
+            std::abort();
+        auto* pFrame = static_cast<CFrameWnd*>(m_app.m_pMainWnd);
+        m_pView = pFrame->GetActiveView();
+        auto* pDoc = static_cast<CDolmiDoc*>(m_pView->GetDocument());
+        for (int i = 0; i < CDolmiDoc::kMaxPoints; ++i)
+            pDoc->m_pt[i] = PointAt(i);
+        pDoc->m_nCount = CDolmiDoc::kMaxPoints;
+        AfxGetWidget(*pFrame)->resize(kWidth + 40, kHeight + 120);
+        QCoreApplication::processEvents();
+    }
+
+    CView& View() { return *m_pView; }
+    QSize ClientSize()
+    {
+        return static_cast<QFrame*>(AfxGetWidget(*m_pView))->contentsRect().size();
+    }
+
+private:
+    QTemporaryDir m_configDir;
+    CQtUserInterface m_userInterface;
+    CDolmiApp m_app;
+    CView* m_pView = nullptr;
+};
+
+CRunningDolmi& RunningDolmi()
+{
+    static auto* pDolmi = new CRunningDolmi; // lives to the end of the process
+    return *pDolmi;
+}
+
+void BM_DolmiViewPaintEvent(benchmark::State& state, bool bErase)
+{
+    CRunningDolmi& dolmi = RunningDolmi();
+    for (auto _ : state)
+    {
+        dolmi.View().InvalidateRect(nullptr, bErase);
+        dolmi.View().UpdateWindow();
+    }
+    state.SetItemsProcessed(state.iterations() * CDolmiDoc::kMaxPoints);
+}
+BENCHMARK_CAPTURE(BM_DolmiViewPaintEvent, AfterClick, false);
+BENCHMARK_CAPTURE(BM_DolmiViewPaintEvent, Erased, true);
+
+// The least a widget does to show the points: a paint event drawing them.
+class CBareView : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(Qt::white);
+        for (int i = 0; i < CDolmiDoc::kMaxPoints; ++i)
+        {
+            const CPoint pt = PointAt(i);
+            painter.drawEllipse(QRect(pt.x - 5, pt.y - 5, 9, 9));
+        }
+    }
+};
+
+// Opaque, it paints over what the backing store holds, as after a click;
+// otherwise Qt fills its background first, as for an uncovered window.
+void BM_BareWidgetPaintEvent(benchmark::State& state, bool bOpaque)
+{
+    // The size of Dolmi's client area, shown in a window of its own.
+    const QSize size = RunningDolmi().ClientSize();
+    CBareView view;
+    view.setAttribute(Qt::WA_OpaquePaintEvent, bOpaque);
+    view.resize(size);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        view.repaint();
+    state.SetItemsProcessed(state.iterations() * CDolmiDoc::kMaxPoints);
+}
+BENCHMARK_CAPTURE(BM_BareWidgetPaintEvent, Opaque, true);
+BENCHMARK_CAPTURE(BM_BareWidgetPaintEvent, Erased, false);
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Painting on an image needs the GUI module but no display.
+    // Painting needs no display: the windows are shown offscreen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

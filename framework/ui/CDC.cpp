@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -51,62 +52,59 @@ bool CDC::IsAttached() const
 namespace
 {
 
+// Whether the centre of pixel (x, y) of a box nWidth by nHeight lies inside
+// the ellipse through the box's outer edges. Exact in integers, so the shape
+// is symmetric about both axes of the box (and its diagonal when square).
+bool CoversPixel(int x, int y, int nWidth, int nHeight)
+{
+    const std::int64_t w = nWidth;
+    const std::int64_t h = nHeight;
+    const std::int64_t dx = 2 * std::int64_t{x} + 1 - w;
+    const std::int64_t dy = 2 * std::int64_t{y} + 1 - h;
+    return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+}
+
 // The pixels of an ellipse of the given size with a one-pixel outline,
 // rasterised here rather than by the painter, whose aliased ellipses may
-// overshoot the rectangle by a pixel: a row holds the pixel centres inside the
-// ellipse through the rectangle's outer pixel edges. Outside pixels are
-// transparent.
+// overshoot the rectangle by a pixel and leave it lopsided. The ellipse covers
+// the pixel centres inside it and touches every side of its box, each row
+// one run; its outline is the covered pixels with an uncovered pixel above,
+// below or beside them, which makes a closed 8-connected ring one pixel wide,
+// and the brush fills the rest. Outside pixels are transparent.
 QImage RasteriseEllipse(int nWidth, int nHeight, QRgb rgbPen, QRgb rgbBrush)
 {
     QImage image(nWidth, nHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const double cx = (nWidth - 1) / 2.0;
-    const double cy = (nHeight - 1) / 2.0;
-    const double rx = nWidth / 2.0;
-    const double ry = nHeight / 2.0;
-    std::vector<int> spanLeft(static_cast<std::size_t>(nHeight));
-    std::vector<int> spanRight(static_cast<std::size_t>(nHeight));
+    // The run of row i is nLeft[i] to nWidth - 1 - nLeft[i].
+    std::vector<int> nLeft(static_cast<std::size_t>(nHeight));
     for (int i = 0; i < nHeight; ++i)
     {
-        const double dy = (i - cy) / ry;
-        const double w = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-        int nL = static_cast<int>(std::ceil(cx - w - 1e-9));
-        int nR = static_cast<int>(std::floor(cx + w + 1e-9));
-        if (nL > nR)
-            nL = nR = static_cast<int>(std::lround(cx));
-        spanLeft[static_cast<std::size_t>(i)] = std::max(nL, 0);
-        spanRight[static_cast<std::size_t>(i)] = std::min(nR, nWidth - 1);
+        int x = 0;
+        while (x < (nWidth - 1) / 2 && !CoversPixel(x, i, nWidth, nHeight))
+            ++x;
+        nLeft[static_cast<std::size_t>(i)] = x;
     }
-    auto fill = [&](int y, int nFrom, int nTo, QRgb rgb)
+    // A thin box leaves no pixel centre inside the ellipse at its short
+    // ends: the middle rows still reach the sides.
+    nLeft[static_cast<std::size_t>((nHeight - 1) / 2)] = 0;
+    nLeft[static_cast<std::size_t>(nHeight / 2)] = 0;
+    auto covers = [&](int x, int i)
     {
-        auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = nFrom; x <= nTo; ++x)
-            pLine[x] = rgb;
+        if (i < 0 || i >= nHeight)
+            return false;
+        const int nL = nLeft[static_cast<std::size_t>(i)];
+        return x >= nL && x <= nWidth - 1 - nL;
     };
     for (int i = 0; i < nHeight; ++i)
     {
-        const int nL = spanLeft[static_cast<std::size_t>(i)];
-        const int nR = spanRight[static_cast<std::size_t>(i)];
-        if (i == 0 || i == nHeight - 1)
+        auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(i));
+        const int nL = nLeft[static_cast<std::size_t>(i)];
+        const int nR = nWidth - 1 - nL;
+        for (int x = nL; x <= nR; ++x)
         {
-            fill(i, nL, nR, rgbPen);
-            continue;
+            const bool bEdge = x == nL || x == nR || !covers(x, i - 1) || !covers(x, i + 1);
+            pLine[x] = bEdge ? rgbPen : rgbBrush;
         }
-        // The outline closes the gaps to the wider or narrower rows next to it.
-        const int nInnerL = std::min(spanLeft[static_cast<std::size_t>(i - 1)],
-                                     spanLeft[static_cast<std::size_t>(i + 1)]);
-        const int nInnerR = std::max(spanRight[static_cast<std::size_t>(i - 1)],
-                                     spanRight[static_cast<std::size_t>(i + 1)]);
-        const int nEdgeL = std::max(nL, nInnerL - 1);
-        const int nEdgeR = std::min(nR, nInnerR + 1);
-        if (nEdgeL + 1 >= nEdgeR)
-        {
-            fill(i, nL, nR, rgbPen);
-            continue;
-        }
-        fill(i, nL, nEdgeL, rgbPen);
-        fill(i, nEdgeR, nR, rgbPen);
-        fill(i, nEdgeL + 1, nEdgeR - 1, rgbBrush);
     }
     return image;
 }
@@ -124,18 +122,45 @@ bool CDC::Ellipse(int x1, int y1, int x2, int y2)
     const int nHeight = std::abs(y2 - y1);
     if (nWidth < 1 || nHeight < 1)
         return true;
+    // On a scaled screen the box's edges go to device pixels and the ellipse
+    // is rasterised there, so that its outline stays one device pixel wide.
+    const QTransform& toDevice = pPainter->deviceTransform();
+    QRect rcDevice(nLeft, nTop, nWidth, nHeight);
+    const bool bScaled = toDevice.type() == QTransform::TxScale;
+    if (bScaled)
+    {
+        const QRectF rc = toDevice.mapRect(QRectF(nLeft, nTop, nWidth, nHeight));
+        rcDevice = QRect(QPoint(qRound(rc.left()), qRound(rc.top())),
+                         QPoint(qRound(rc.right()) - 1, qRound(rc.bottom()) - 1));
+        if (rcDevice.width() < 1 || rcDevice.height() < 1)
+            return true;
+    }
     // A view draws the same circle many times over: the picture of the last
     // shape is kept and stamped again.
     CDC::Impl::CEllipseCache& cache = m_pImpl->m_ellipse;
     const QRgb rgbPen = pPainter->pen().color().rgba();
     const QRgb rgbBrush = pPainter->brush().color().rgba();
-    if (cache.m_image.isNull() || cache.m_nWidth != nWidth || cache.m_nHeight != nHeight ||
-        cache.m_rgbPen != rgbPen || cache.m_rgbBrush != rgbBrush)
+    if (cache.m_image.isNull() || cache.m_nWidth != rcDevice.width() ||
+        cache.m_nHeight != rcDevice.height() || cache.m_rgbPen != rgbPen ||
+        cache.m_rgbBrush != rgbBrush)
     {
-        cache = {nWidth, nHeight, rgbPen, rgbBrush,
-                 RasteriseEllipse(nWidth, nHeight, rgbPen, rgbBrush)};
+        cache = {rcDevice.width(), rcDevice.height(), rgbPen, rgbBrush,
+                 RasteriseEllipse(rcDevice.width(), rcDevice.height(), rgbPen, rgbBrush)};
     }
-    pPainter->drawImage(nLeft, nTop, cache.m_image);
+    if (!bScaled)
+    {
+        pPainter->drawImage(nLeft, nTop, cache.m_image);
+        return true;
+    }
+    // Stamped one image pixel to one device pixel at the device position:
+    // the world transform that, followed by the painter's own scaling,
+    // moves the image's origin there and scales it by 1.
+    const QTransform world = pPainter->worldTransform();
+    pPainter->save();
+    pPainter->setWorldTransform(QTransform::fromTranslate(rcDevice.left(), rcDevice.top()) *
+                                toDevice.inverted() * world);
+    pPainter->drawImage(0, 0, cache.m_image);
+    pPainter->restore();
     return true;
 }
 

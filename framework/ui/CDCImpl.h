@@ -14,7 +14,6 @@ class QPainter;
 struct CDC::Impl
 {
     QPainter* m_pPainter = nullptr;
-    std::unique_ptr<QPainter> m_pOwnPainter; // when the context made its painter
     COLORREF m_clrPen = RGB(0, 0, 0);
     COLORREF m_clrBrush = RGB(255, 255, 255);
     CPoint m_ptCurrent;

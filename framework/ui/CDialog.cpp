@@ -123,6 +123,11 @@ public:
     // deferred deletion, and takes no more commands.
     void Detach() { m_pDlg = nullptr; }
 
+    // Makes the box's native window, and no other: asking for its id would
+    // make every child of its owner native too (the owner's view among them,
+    // which the window system would then expose whole).
+    void CreateNativeWindow() { create(); }
+
     void SendCommand(UINT nID)
     {
         if (m_pDlg != nullptr)
@@ -264,7 +269,7 @@ void CDialog::CImpl::CreateControls(const CDialogTemplate& dlgTemplate, const CB
 void CDialog::CImpl::CenterOverOwner()
 {
     // With its native window made, the box knows the size of its frame.
-    m_pWidget->winId();
+    m_pWidget->CreateNativeWindow();
     QScreen* pScreen = m_pOwner != nullptr ? m_pOwner->screen() : QGuiApplication::primaryScreen();
     QRect rcArea = pScreen != nullptr ? pScreen->availableGeometry() : QRect();
     QRect rcCenter = m_pOwner != nullptr ? m_pOwner->frameGeometry() : rcArea;

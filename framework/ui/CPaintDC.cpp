@@ -10,20 +10,20 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
     CDC::Impl& impl = GetImpl();
     impl.m_rgnPaint = AfxWndBridge::BeginPaint(*pWnd);
-    QImage& image = pWnd->GetImpl().m_image;
-    if (image.isNull())
+    QPainter* pPainter = pWnd->GetImpl().m_pPaintPainter;
+    if (pPainter == nullptr)
         return;
-    impl.m_pOwnPainter = std::make_unique<QPainter>(&image);
-    impl.m_pOwnPainter->setClipRegion(impl.m_rgnPaint);
-    impl.Attach(impl.m_pOwnPainter.get());
+    // The paint event's painter, lent for the handler and given back as it
+    // was lent.
+    pPainter->save();
+    pPainter->setClipRegion(impl.m_rgnPaint);
+    impl.Attach(pPainter);
 }
 
 CPaintDC::~CPaintDC()
 {
     CDC::Impl& impl = GetImpl();
-    if (impl.m_pOwnPainter != nullptr)
-        impl.m_pOwnPainter->end();
+    if (impl.m_pPainter != nullptr)
+        impl.m_pPainter->restore();
     impl.Attach(nullptr);
-    impl.m_pOwnPainter.reset();
-    AfxWndBridge::EndPaint(*m_pWnd, impl.m_rgnPaint);
 }

@@ -4,9 +4,9 @@
 
 class CWnd;
 
-// The device context of a WM_PAINT handler: it draws on the window's picture,
-// clipped to the area being painted, and that area counts as painted once the
-// handler returns.
+// The device context of a WM_PAINT handler: it draws on the window over what
+// the window shows, clipped to the area being painted, which it erases where
+// asked and marks as painted. Made outside a paint it draws nothing.
 class CPaintDC : public CDC
 {
 public:

@@ -73,8 +73,10 @@ void CToolBarStrip::MakePixmaps()
     m_pixmaps.clear();
     if (m_imageIndexed.isNull() || m_sizeImage.isEmpty())
         return;
-    // Black, dark gray, light gray and white of the picture become the
-    // button text, shadow, face and highlight colours of the palette.
+    // Black, dark gray and white of the picture become the button text,
+    // shadow and highlight colours of the palette. The light gray of the
+    // button face lets through whatever the bar and the button are painted
+    // with, whichever colour, gradient or pressed panel the style uses there.
     QImage image = m_imageIndexed;
     const QPalette& pal = palette();
     QList<QRgb> table = image.colorTable();
@@ -89,7 +91,7 @@ void CToolBarStrip::MakePixmaps()
             rgb = pal.color(QPalette::Dark).rgb();
             break;
         case 0xC0C0C0u:
-            rgb = pal.color(QPalette::Button).rgb();
+            rgb = qRgba(0, 0, 0, 0);
             break;
         case 0xFFFFFFu:
             rgb = pal.color(QPalette::Light).rgb();
@@ -103,7 +105,7 @@ void CToolBarStrip::MakePixmaps()
     for (int x = 0; x + m_sizeImage.width() <= image.width(); x += m_sizeImage.width())
         m_pixmaps.push_back(
             QPixmap::fromImage(image.copy(x, 0, m_sizeImage.width(), m_sizeImage.height())
-                                   .convertToFormat(QImage::Format_RGB32)));
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied)));
     update();
 }
 

@@ -41,7 +41,7 @@ public:
     const std::vector<Button>& GetButtons() const { return m_buttons; }
     void SetButtonStyle(int nIndex, UINT nStyle);
     // The images side by side in one picture with the classic 16 colours
-    // (palette indexes); four of them follow the palette.
+    // (palette indexes); three of them follow the palette, the face is clear.
     void SetImages(const QImage& imageIndexed, QSize sizeImage);
     QSize GetImageSize() const { return m_sizeImage; }
     QSize GetButtonSize() const { return m_sizeButton; }

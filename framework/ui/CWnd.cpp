@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QVariant>
+#include <QWindow>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -102,16 +104,27 @@ void DisposeWidget(QWidget* pWidget)
 
 // CWnd::Impl
 
-void CWnd::Impl::SyncImageSize(QSize size)
+void CWnd::Impl::SyncClientSize(QSize size)
 {
-    if (m_image.size() == size && !m_image.isNull())
+    if (m_sizeClient == size)
         return;
-    // The old picture goes first, so that two are never held at once.
-    m_image = QImage();
-    m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    m_image.fill(BackgroundColor());
+    m_sizeClient = size;
     m_rgnInvalid = QRegion(QRect(QPoint(0, 0), size));
     m_rgnErase = m_rgnInvalid;
+}
+
+void CWnd::Impl::Uncover(const QRegion& rgn)
+{
+    auto* pOwn = dynamic_cast<CWndWidget*>(m_pWidget.data());
+    if (pOwn == nullptr)
+        return;
+    SyncClientSize(pOwn->contentsRect().size());
+    const QRegion rgnClient = rgn & QRect(QPoint(0, 0), m_sizeClient);
+    if (rgnClient.isEmpty())
+        return;
+    m_rgnInvalid += rgnClient;
+    m_rgnErase += rgnClient;
+    pOwn->update(rgnClient.translated(pOwn->ClientOrigin()));
 }
 
 QColor CWnd::Impl::BackgroundColor() const
@@ -212,7 +225,7 @@ bool CWnd::CreateEx(UINT dwExStyle, const char* lpszClassName, const char* lpszW
     if ((cs.style & WS_DISABLED) != 0)
         pWidget->setEnabled(false);
     if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
-        impl.SyncImageSize(pOwn->contentsRect().size());
+        impl.SyncClientSize(pOwn->contentsRect().size());
     if (auto* pFrame = AfxDynamicDowncast<CFrameWnd>(this))
         AfxBuildMenuBar(*pFrame);
 
@@ -303,8 +316,16 @@ bool CWnd::ShowWindow(int nCmdShow)
 void CWnd::UpdateWindow()
 {
     QWidget* pWidget = m_pImpl->m_pWidget;
-    if (pWidget != nullptr && pWidget->isVisible())
-        pWidget->repaint();
+    if (pWidget == nullptr || !pWidget->isVisible())
+        return;
+    // A window that paints itself paints its invalid area, now.
+    if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
+    {
+        if (!m_pImpl->m_rgnInvalid.isEmpty())
+            pOwn->repaint(m_pImpl->m_rgnInvalid.translated(pOwn->ClientOrigin()));
+        return;
+    }
+    pWidget->repaint();
 }
 
 bool CWnd::IsWindowVisible() const
@@ -559,7 +580,7 @@ void CWnd::InvalidateRect(const CRect* lpRect, bool bErase)
             impl.m_pWidget->update();
         return;
     }
-    impl.SyncImageSize(pOwn->contentsRect().size());
+    impl.SyncClientSize(pOwn->contentsRect().size());
     QRect rcClient(QPoint(0, 0), pOwn->contentsRect().size());
     QRect rc = lpRect != nullptr ? QRect(QPoint(lpRect->left, lpRect->top),
                                          QPoint(lpRect->right - 1, lpRect->bottom - 1)) &
@@ -696,7 +717,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_PAINT:
         if (m_pImpl->m_pWidget != nullptr)
-            AfxWndBridge::EndPaint(*this, AfxWndBridge::BeginPaint(*this));
+            AfxWndBridge::BeginPaint(*this);
         return 0;
     case WM_SETTEXT:
         if (lParam != 0)
@@ -863,28 +884,20 @@ bool AfxWndBridge::DispatchMouseEvent(CWnd& wnd, UINT message, QPoint ptClient,
 QRegion AfxWndBridge::BeginPaint(CWnd& wnd)
 {
     CWnd::Impl& impl = wnd.GetImpl();
-    if (auto* pOwn = dynamic_cast<CWndWidget*>(impl.m_pWidget.data()))
-        impl.SyncImageSize(pOwn->contentsRect().size());
+    QPainter* pPainter = impl.m_pPaintPainter;
+    if (pPainter == nullptr)
+        return QRegion();
     QRegion rgnPaint = impl.m_rgnInvalid;
     QRegion rgnErase = impl.m_rgnErase & rgnPaint;
     impl.m_rgnInvalid = QRegion();
     impl.m_rgnErase = QRegion();
-    if (!rgnErase.isEmpty() && !impl.m_image.isNull())
+    if (!rgnErase.isEmpty())
     {
-        QPainter painter(&impl.m_image);
-        QColor background = impl.BackgroundColor();
+        const QColor background = impl.BackgroundColor();
         for (const QRect& rc : rgnErase)
-            painter.fillRect(rc, background);
+            pPainter->fillRect(rc, background);
     }
     return rgnPaint;
-}
-
-void AfxWndBridge::EndPaint(CWnd& wnd, const QRegion& rgnPainted)
-{
-    CWnd::Impl& impl = wnd.GetImpl();
-    auto* pOwn = dynamic_cast<CWndWidget*>(impl.m_pWidget.data());
-    if (pOwn != nullptr && !impl.m_bInPaintEvent && !rgnPainted.isEmpty())
-        pOwn->update(rgnPainted.translated(pOwn->ClientOrigin()));
 }
 
 // CWndWidget
@@ -892,6 +905,8 @@ void AfxWndBridge::EndPaint(CWnd& wnd, const QRegion& rgnPainted)
 CWndWidget::CWndWidget(CWnd* pWnd, QWidget* pParent) : QFrame(pParent), m_pWnd(pWnd)
 {
     setMouseTracking(true);
+    // Qt neither clears the widget before a paint nor keeps a picture of its
+    // own: the backing store holds the old pixels under what is painted.
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFrameStyle(QFrame::NoFrame);
     setCursor(Qt::ArrowCursor);
@@ -902,30 +917,96 @@ void CWndWidget::paintEvent(QPaintEvent* pEvent)
     if (m_pWnd != nullptr)
     {
         CWnd::Impl& impl = m_pWnd->GetImpl();
-        impl.SyncImageSize(contentsRect().size());
+        impl.SyncClientSize(contentsRect().size());
+        // What Qt asks for beyond the window's invalid area has lost its
+        // pixels (a sibling moved away, a grab): it is erased and redrawn.
+        const QRegion rgnAsked =
+            pEvent->region().translated(-ClientOrigin()) & QRect(QPoint(0, 0), impl.m_sizeClient);
+        impl.m_rgnErase += rgnAsked - impl.m_rgnInvalid;
+        impl.m_rgnInvalid += rgnAsked;
         if (!impl.m_rgnInvalid.isEmpty())
         {
+            QPainter painter(this);
+            painter.translate(ClientOrigin());
             QPointer<CWndWidget> pGuard(this);
-            impl.m_bInPaintEvent = true;
+            impl.m_pPaintPainter = &painter;
             m_pWnd->SendMessage(WM_PAINT);
             if (pGuard == nullptr)
                 return;
             if (m_pWnd != nullptr)
-                m_pWnd->GetImpl().m_bInPaintEvent = false;
+                m_pWnd->GetImpl().m_pPaintPainter = nullptr;
         }
     }
-    QPainter painter(this);
-    if (m_pWnd != nullptr)
-    {
-        painter.setClipRegion(pEvent->region());
-        painter.drawImage(ClientOrigin(), m_pWnd->GetImpl().m_image);
-    }
-    painter.end();
-    if (frameShape() != QFrame::NoFrame)
+    // The sunken edge costs more than the points: it is drawn only when the
+    // paint reaches it, never for a paint of the client area alone.
+    if (frameShape() != QFrame::NoFrame &&
+        !contentsRect().contains(pEvent->region().boundingRect()))
     {
         QPainter framePainter(this);
         drawFrame(&framePainter);
     }
+}
+
+void CWndWidget::showEvent(QShowEvent* pEvent)
+{
+    QFrame::showEvent(pEvent);
+    WatchWindow();
+}
+
+void CWndWidget::WatchWindow()
+{
+    // The window system tells the nearest native window, the widget's own
+    // when it has one (a native sibling makes it native too).
+    QWindow* pWindow = windowHandle();
+    if (pWindow == nullptr)
+    {
+        if (QWidget* pNative = nativeParentWidget())
+            pWindow = pNative->windowHandle();
+    }
+    if (pWindow == m_pWatchedWindow)
+        return;
+    if (m_pWatchedWindow != nullptr)
+        m_pWatchedWindow->removeEventFilter(this);
+    m_pWatchedWindow = pWindow;
+    if (pWindow != nullptr)
+        pWindow->installEventFilter(this);
+}
+
+bool CWndWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // The window system uncovered part of the window: Qt would show what its
+    // backing store holds there, but the view is erased and redrawn from its
+    // document where it was uncovered. Qt hands a window that is already
+    // shown the uncovered region as a paint event first, then as an expose
+    // event when nothing took the paint event.
+    if (pWatched != m_pWatchedWindow || m_pWnd == nullptr || !isVisible())
+        return QFrame::eventFilter(pWatched, pEvent);
+    QRegion rgnUncovered;
+    if (pEvent->type() == QEvent::Paint)
+    {
+        rgnUncovered = static_cast<QPaintEvent*>(pEvent)->region();
+    }
+    else if (pEvent->type() == QEvent::Expose)
+    {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        rgnUncovered = static_cast<QExposeEvent*>(pEvent)->region();
+        QT_WARNING_POP
+    }
+    if (!rgnUncovered.isEmpty())
+    {
+        QWidget* pNative = windowHandle() != nullptr ? this : nativeParentWidget();
+        if (pNative != nullptr)
+            m_pWnd->GetImpl().Uncover(rgnUncovered.translated(-mapTo(pNative, ClientOrigin())));
+    }
+    return QFrame::eventFilter(pWatched, pEvent);
+}
+
+bool CWndWidget::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::WinIdChange || pEvent->type() == QEvent::ParentChange)
+        WatchWindow();
+    return QFrame::event(pEvent);
 }
 
 void CWndWidget::resizeEvent(QResizeEvent* pEvent)
@@ -934,7 +1015,7 @@ void CWndWidget::resizeEvent(QResizeEvent* pEvent)
     if (m_pWnd == nullptr)
         return;
     QSize size = contentsRect().size();
-    m_pWnd->GetImpl().SyncImageSize(size);
+    m_pWnd->GetImpl().SyncClientSize(size);
     m_pWnd->SendMessage(
         WM_SIZE, 0,
         static_cast<LPARAM>(((size.height() & 0xFFFF) << 16) | (size.width() & 0xFFFF)));

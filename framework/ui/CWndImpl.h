@@ -1,14 +1,15 @@
 #pragma once
 
 // The Qt side of a window: its widget, its styles and identifier, and the
-// picture that its paint handler draws on. Only the window layer includes this.
+// areas waiting for its paint handler. Only the window layer includes this.
 
 #include "framework/ui/CWnd.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+
+class QPainter;
 
 struct CWnd::Impl
 {
@@ -25,17 +26,23 @@ struct CWnd::Impl
     WPARAM m_wParam = 0;
     LPARAM m_lParam = 0;
 
-    // The picture of a window that paints itself (made by CreateEx), in
-    // client coordinates. Paint handlers draw on it; the widget shows it. An
-    // area invalidated without erasing keeps its pixels until drawn over.
-    QImage m_image;
+    // The areas of a window that paints itself (made by CreateEx) waiting
+    // for its paint handler, in client coordinates. The handler draws
+    // straight on the widget, over the pixels that Qt's backing store keeps
+    // (the widget paints opaquely and is never cleared by Qt): an area
+    // invalidated without erasing keeps its old pixels until drawn over.
     QRegion m_rgnInvalid;
     QRegion m_rgnErase;
-    bool m_bInPaintEvent = false;
+    QSize m_sizeClient;
+    // The painter of the paint event in progress, in client coordinates.
+    QPainter* m_pPaintPainter = nullptr;
 
-    // Ensures the picture has the client size; a change of size (the
-    // CS_HREDRAW and CS_VREDRAW rule) invalidates and erases all of it.
-    void SyncImageSize(QSize size);
+    // Notes the client size; a change of size (the CS_HREDRAW and
+    // CS_VREDRAW rule) invalidates and erases all of it.
+    void SyncClientSize(QSize size);
+    // Invalidates and erases an area that the window system uncovered or Qt
+    // lost, in client coordinates.
+    void Uncover(const QRegion& rgn);
     // The window colour of text areas, the background of a view.
     QColor BackgroundColor() const;
 };
@@ -54,8 +61,9 @@ namespace AfxWndBridge
 // when the event was consumed.
 bool DispatchMouseEvent(CWnd& wnd, UINT message, QPoint ptClient, Qt::MouseButtons buttons,
                         Qt::KeyboardModifiers modifiers);
-// Begins painting: erases what asks for it, validates the invalid area and
-// returns it (in client coordinates).
+// Begins painting inside the window's paint event: erases what asks for
+// it, validates the invalid area and returns it (in client coordinates).
+// Outside a paint event nothing can be drawn: the area stays invalid for the
+// paint to come and the result is empty.
 QRegion BeginPaint(CWnd& wnd);
-void EndPaint(CWnd& wnd, const QRegion& rgnPainted);
 } // namespace AfxWndBridge

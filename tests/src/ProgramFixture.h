@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,14 +98,22 @@ protected:
         Release(Qt::LeftButton, ptClient);
     }
 
-    // What the view shows, in client coordinates.
+    // What the view shows on the screen, in client coordinates and device
+    // pixels: the main window's picture as Qt last handed it to the screen.
     QImage Picture()
     {
         Settle();
-        return ViewWidget()
-            ->grab(ViewWidget()->contentsRect())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        QWidget* pView = ViewWidget();
+        QWidget* pWindow = pView->window();
+        const QPoint pt = pView->mapTo(pWindow, ClientOrigin());
+        const QSize size = pView->contentsRect().size();
+        QImage image =
+            pWindow->screen()
+                ->grabWindow(pWindow->winId(), pt.x(), pt.y(), size.width(), size.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        image.setDevicePixelRatio(1.0);
+        return image;
     }
 
     // The pop-up of the menu bar with that position.

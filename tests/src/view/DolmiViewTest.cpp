@@ -2,8 +2,12 @@
 
 #include "framework/core/AfxRes.h"
 
+#include <QExposeEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWindow>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -58,6 +62,13 @@ int CountBlack(const QImage& image)
 class DolmiView : public ProgramTest
 {
 protected:
+    // A rectangle of the client area in the main window's coordinates.
+    QRegion InWindow(const QRect& rcClient)
+    {
+        return QRect(ViewWidget()->mapTo(MainWindow(), rcClient.topLeft() + ClientOrigin()),
+                     rcClient.size());
+    }
+
     void ExpectCircleAt(const QImage& image, QPoint pt)
     {
         Extent e = OutlineAround(image, pt);
@@ -159,6 +170,77 @@ TEST_F(DolmiView, ClickRedrawsWithoutErasingAndNewErases)
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     EXPECT_EQ(Doc()->m_nCount, 0);
     EXPECT_EQ(CountBlack(Picture()), 0);
+}
+
+// The document loses its points behind the view's back, as a failed Open
+// leaves it: what the view shows changes only where it is painted next, and
+// how it is painted there decides whether the old circles stay.
+TEST_F(DolmiView, OnlyPaintingWithoutEraseKeepsOldCircles)
+{
+    struct Case
+    {
+        const char* szWhat;
+        std::function<void(const QRect& rcClient)> repaintLeftPart;
+        bool bOldCircleStays;
+    };
+    const Case cases[] = {
+        {"the window system uncovers the part",
+         [this](const QRect& rcClient)
+         {
+             QExposeEvent expose(InWindow(rcClient));
+             QCoreApplication::sendEvent(MainWindow()->windowHandle(), &expose);
+         },
+         false},
+        {"the window system uncovers the part of the shown window, as a paint event",
+         [this](const QRect& rcClient)
+         {
+             QPaintEvent paint(InWindow(rcClient));
+             QCoreApplication::sendEvent(MainWindow()->windowHandle(), &paint);
+         },
+         false},
+        {"Qt repaints the part of the widget",
+         [this](const QRect& rcClient)
+         { ViewWidget()->update(rcClient.translated(ClientOrigin())); },
+         false},
+        {"the part is invalidated with erase and then without",
+         [this](const QRect& rcClient)
+         {
+             CRect rc(rcClient.left(), rcClient.top(), rcClient.right() + 1, rcClient.bottom() + 1);
+             View()->InvalidateRect(&rc, true);
+             View()->InvalidateRect(&rc, false);
+         },
+         false},
+        {"the part is invalidated without erase",
+         [this](const QRect& rcClient)
+         {
+             CRect rc(rcClient.left(), rcClient.top(), rcClient.right() + 1, rcClient.bottom() + 1);
+             View()->InvalidateRect(&rc, false);
+         },
+         true},
+    };
+    const QPoint ptLeft(40, 40);
+    const QPoint ptRight(160, 40);
+    ASSERT_GT(ViewWidget()->contentsRect().width(), 200);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        Click(ptLeft);
+        Click(ptRight);
+        Picture();
+        Doc()->m_nCount = 0;
+        QImage stale = Picture();
+        ExpectCircleAt(stale, ptLeft);
+        ExpectCircleAt(stale, ptRight);
+
+        c.repaintLeftPart(QRect(0, 0, 100, 80));
+        QImage image = Picture();
+        ExpectCircleAt(image, ptRight); // not painted since
+        if (c.bOldCircleStays)
+            ExpectCircleAt(image, ptLeft);
+        else
+            EXPECT_EQ(CountBlack(image.copy(0, 0, 100, 80)), 0);
+    }
 }
 
 TEST_F(DolmiView, PointNearTheEdgeIsClipped)

@@ -118,26 +118,53 @@ TEST_F(BarsTest, PressAndReleaseOnDifferentButtonsSendsNothing)
     EXPECT_TRUE(TheBarsTestApp().m_commands.empty());
 }
 
-TEST_F(BarsTest, ImagesTakeButtonColoursOfPalette)
+// The New picture is a white sheet on the light gray of the button face:
+// the white becomes the palette's highlight colour, and the face shows what
+// the bar is painted with in that row, also where the palette's button
+// colour differs from the bar's (dark palettes), so that no square of
+// another colour stands behind the image.
+TEST_F(BarsTest, ImagesTakeThePaletteAndShowTheBarThroughTheirFace)
 {
-    // The New picture: a white sheet on the light gray background, which
-    // become the highlight and face colours of the palette.
-    const QColor face(10, 200, 30);
-    const QColor highlight(250, 20, 200);
-    QPalette pal = ToolBarWidget()->palette();
-    pal.setColor(QPalette::Button, face);
-    pal.setColor(QPalette::Light, highlight);
-    ToolBarWidget()->setPalette(pal);
-    for (QWidget* pChild : ToolBarWidget()->findChildren<QWidget*>())
-        pChild->setPalette(pal);
-    QImage image = ToolBarWidget()->grab().toImage();
-    CRect rc = ItemRect(ToolBar(), ToolBar().CommandToIndex(ID_FILE_NEW));
-    // The image sits in the middle of its button: 16 x 15 inside 23 x 22;
-    // the points checked lie inside areas of one colour, in case of a pixel
-    // of rounding in the placement.
-    QPoint ptImage(rc.left + (rc.Width() - 16) / 2, rc.top + (rc.Height() - 15) / 2);
-    EXPECT_EQ(image.pixelColor(ptImage + QPoint(1, 7)), face);
-    EXPECT_EQ(image.pixelColor(ptImage + QPoint(6, 7)), highlight);
+    struct PaletteCase
+    {
+        const char* szName;
+        QColor window;
+        QColor button;
+        QColor light;
+    };
+    const PaletteCase cases[] = {
+        {"light", QColor(239, 239, 239), QColor(239, 239, 239), QColor(255, 255, 255)},
+        {"dark", QColor(45, 45, 48), QColor(80, 80, 84), QColor(120, 120, 124)},
+        {"dark, button lighter than the bar", QColor(20, 20, 20), QColor(200, 200, 200),
+         QColor(250, 20, 200)},
+    };
+    for (const PaletteCase& c : cases)
+    {
+        SCOPED_TRACE(c.szName);
+        QPalette pal = ToolBarWidget()->palette();
+        pal.setColor(QPalette::Window, c.window);
+        pal.setColor(QPalette::Button, c.button);
+        pal.setColor(QPalette::Light, c.light);
+        ToolBarWidget()->setPalette(pal);
+        for (QWidget* pChild : ToolBarWidget()->findChildren<QWidget*>())
+            pChild->setPalette(pal);
+        QImage image = ToolBarWidget()->grab().toImage();
+        CRect rc = ItemRect(ToolBar(), ToolBar().CommandToIndex(ID_FILE_NEW));
+        // The image sits in the middle of its button: 16 x 15 inside 23 x 22;
+        // the points checked lie inside areas of one colour, in case of a
+        // pixel of rounding in the placement.
+        QPoint ptImage(rc.left + (rc.Width() - 16) / 2, rc.top + (rc.Height() - 15) / 2);
+        const QPoint ptFace = ptImage + QPoint(1, 7);
+        // The bar in the same row, past the last button.
+        const QPoint ptBar(ItemRect(ToolBar(), ToolBar().GetCount() - 1).right + 8, ptFace.y());
+        ASSERT_LT(ptBar.x(), image.width());
+        EXPECT_EQ(image.pixelColor(ptFace), image.pixelColor(ptBar));
+        if (c.button != c.window)
+        {
+            EXPECT_NE(image.pixelColor(ptFace), c.button) << "a square of the button colour";
+        }
+        EXPECT_EQ(image.pixelColor(ptImage + QPoint(6, 7)), c.light);
+    }
 }
 
 TEST_F(BarsTest, GripperSitsAtLeadingEdgeOfDockedBar)

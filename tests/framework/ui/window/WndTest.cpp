@@ -1,5 +1,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CDC.h"
+#include "framework/ui/CDCImpl.h"
+#include "framework/ui/CPaintDC.h"
 #include "framework/ui/CWnd.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 
@@ -166,6 +169,57 @@ TEST(DC, EllipseFitsTheRectangleWithoutItsRightAndBottomEdge)
             EXPECT_EQ(image.pixel((c.l + c.r) / 2, (c.t + c.b) / 2), qRgb(255, 255, 255));
         }
     }
+}
+
+// A window whose paint handler notes what it was asked to paint and fills it.
+class CPaintWnd : public CWnd
+{
+public:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        m_painted.push_back(dc.GetImpl().m_rgnPaint);
+        for (const QRect& rc : dc.GetImpl().m_rgnPaint)
+            dc.FillSolidRect(CRect(rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1),
+                             RGB(0, 0, 255));
+    }
+
+    std::vector<QRegion> m_painted;
+
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPaintWnd, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// UpdateWindow paints the invalid area at once, and only that; with nothing
+// invalid it paints nothing. A paint context made outside a paint draws
+// nothing and leaves the area for the paint to come.
+TEST(PaintWnd, UpdateWindowPaintsTheInvalidAreaAtOnce)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "paint", WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 80), nullptr, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(AfxGetWidget(wnd)));
+    QCoreApplication::processEvents();
+    wnd.m_painted.clear();
+
+    const CRect rc(10, 20, 30, 25);
+    wnd.InvalidateRect(&rc, false);
+    {
+        CPaintDC dcOutside(&wnd);
+        EXPECT_FALSE(dcOutside.IsAttached());
+    }
+    EXPECT_TRUE(wnd.m_painted.empty()) << "nothing painted before UpdateWindow";
+    wnd.UpdateWindow();
+    ASSERT_EQ(wnd.m_painted.size(), 1u);
+    EXPECT_EQ(wnd.m_painted[0], QRegion(QRect(10, 20, 20, 5)));
+
+    wnd.UpdateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wnd.m_painted.size(), 1u) << "nothing left to paint";
+    wnd.DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

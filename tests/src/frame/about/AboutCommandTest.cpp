@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -141,6 +142,26 @@ protected:
             ClickToolBarButton(ID_APP_ABOUT);
     }
 };
+
+// The box's window is made alone: the main window's children stay without
+// native windows of their own, so the view is not exposed whole (and erased)
+// when the box opens, only where the box uncovers it when it closes.
+TEST_F(AboutCommand, LeavesTheMainWindowsChildrenWithoutNativeWindows)
+{
+    std::vector<QWidget*> nativeChildren;
+    CSeenBox seen = OpenBox([&] { ChooseFromHelpMenu(); },
+                            [&](QDialog& box)
+                            {
+                                for (QWidget* pChild : MainWindow()->findChildren<QWidget*>())
+                                    if (!pChild->isWindow() && pChild->internalWinId() != 0)
+                                        nativeChildren.push_back(pChild);
+                                QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+                            });
+    EXPECT_TRUE(seen.bSeen);
+    EXPECT_TRUE(nativeChildren.empty())
+        << nativeChildren.size() << " native, the view's "
+        << (ViewWidget()->internalWinId() != 0 ? "among them" : "not");
+}
 
 TEST_P(AboutCommandWays, OpensTheAboutBoxOverAMainWindowThatTakesNoInput)
 {
