@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -56,6 +58,9 @@ namespace
 // overshoot the rectangle by a pixel: a row holds the pixel centres inside the
 // ellipse through the rectangle's outer pixel edges. Outside pixels are
 // transparent.
+// The largest ellipse whose picture is made, in pixels each way.
+constexpr long long kMaxShapeSize = 1 << 15;
+
 QImage RasteriseEllipse(int nWidth, int nHeight, QRgb rgbPen, QRgb rgbBrush)
 {
     QImage image(nWidth, nHeight, QImage::Format_ARGB32_Premultiplied);
@@ -120,10 +125,21 @@ bool CDC::Ellipse(int x1, int y1, int x2, int y2)
         return false;
     const int nLeft = std::min(x1, x2);
     const int nTop = std::min(y1, y2);
-    const int nWidth = std::abs(x2 - x1);
-    const int nHeight = std::abs(y2 - y1);
-    if (nWidth < 1 || nHeight < 1)
+    // In 64 bits: corners far apart would overflow an int.
+    const long long nWidth64 = std::llabs(static_cast<long long>(x2) - x1);
+    const long long nHeight64 = std::llabs(static_cast<long long>(y2) - y1);
+    if (nWidth64 < 1 || nHeight64 < 1)
         return true;
+    // A shape that misses the device is not drawn; its picture is never made.
+    const QRectF rcDevice = pPainter->deviceTransform().mapRect(
+        QRectF(nLeft, nTop, static_cast<double>(nWidth64), static_cast<double>(nHeight64)));
+    if (pPainter->device() == nullptr ||
+        !rcDevice.intersects(QRectF(0, 0, pPainter->device()->width(), pPainter->device()->height())))
+        return true;
+    if (nWidth64 > kMaxShapeSize || nHeight64 > kMaxShapeSize)
+        return false;
+    const int nWidth = static_cast<int>(nWidth64);
+    const int nHeight = static_cast<int>(nHeight64);
     // A view draws the same circle many times over: the picture of the last
     // shape is kept and stamped again.
     CDC::Impl::CEllipseCache& cache = m_pImpl->m_ellipse;

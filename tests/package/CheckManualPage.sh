@@ -13,7 +13,7 @@ fi
 text=$(LC_ALL=C.UTF-8 MANWIDTH=200 MAN_KEEP_FORMATTING=0 man -E UTF-8 -l "$page" 2>/dev/null | col -bx)
 missing=0
 for want in "SYNOPSIS" "OPTIONS" "FILE FORMAT" "FILES" \
-    "-p file" "-pt file printer driver port" "-Register, -Regserver" \
+    "EXIT STATUS" "-p file" "-pt file printer driver port" "-Register, -Regserver" \
     "-Unregister, -Unregserver" "-Embedding" "-Automation" "-dde" \
     "ends the switches" "is not a switch" \
     "little-endian" "4 + 8 × count" \

@@ -6,6 +6,7 @@
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CSingleDocTemplate.h"
+#include "framework/file/CFileException.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "src/app/CDolmiApp.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <algorithm>
 #include <cstdlib>
@@ -591,43 +594,78 @@ TEST_F(CommandsTest, PrintSwitchesInCapitalsAreIgnored)
 
 // The name that the open operation is given: quotes, the length cut, the full
 // path.
-TEST_F(CommandsTest, OpenOperationCleansTheName)
+// The open operation takes a name as the user gave it: quotes come off only a
+// name that begins with one, a name is never cut into another, and ".." is
+// read as the kernel reads it. Whatever is not opened says why, and no other
+// file is opened in its place.
+TEST_F(CommandsTest, OpenOperationNeverOpensAnotherFile)
 {
-    // A file whose full path is exactly 259 characters long.
-    const std::string strFolder = m_dir / "sub";
-    std::filesystem::create_directory(strFolder);
-    const std::string strLong = strFolder + "/" + std::string(259 - strFolder.size() - 1, 'n');
-    ASSERT_EQ(strLong.size(), 259u);
-    CTempDir::WriteBytes(strLong, g_twoPoints);
     const std::string strPath = m_dir / "points";
-    CTempDir::WriteBytes(strPath, g_twoPoints);
+    const std::string strQ = m_dir / "q";
+    const std::string strQuoted = m_dir / "q\"x";
+    for (const std::string& strFile : {strPath, strQ, strQuoted})
+        CTempDir::WriteBytes(strFile, g_twoPoints);
+    std::filesystem::create_directory(m_dir / "sub");
+    // A file whose full path is 259 characters long, and a longer one that
+    // begins with the same 259 characters.
+    const std::string strShort = m_dir / ("sub/" + std::string(259 - (m_dir / "sub/").size(), 'n'));
+    ASSERT_EQ(strShort.size(), 259u);
+    const std::string strLonger = strShort + "-and-more";
+    CTempDir::WriteBytes(strShort, g_twoPoints);
+    CTempDir::WriteBytes(strLonger, g_twoPoints);
+    // "link" leads into elsewhere/inner: link/.. is elsewhere, not this folder.
+    std::filesystem::create_directories(m_dir / "elsewhere/inner");
+    std::filesystem::create_directory_symlink("elsewhere/inner", m_dir / "link");
+    const std::string strBeside = m_dir / "x";
+    const std::string strThere = m_dir / "elsewhere/x";
+    CTempDir::WriteBytes(strBeside, g_twoPoints);
+    CTempDir::WriteBytes(strThere, g_twoPoints);
+    const std::string strTooLong = m_dir / std::string(PATH_MAX, 'z');
 
     ASSERT_TRUE(Start());
+    // A failure's message is the file error's, about the name as given.
+    constexpr int kNoBox = -1;
+    const int kNotFound = CFileException::fileNotFound;
     const struct
     {
         std::string strName;
         std::string strOpened; // empty: nothing opened
+        int nCause = kNoBox;   // the file error that the box reports
     } cases[] = {
         {"\"" + strPath + "\"", strPath},
         {"\"points\" ignored", strPath},
+        {"q\"x", strQuoted},
+        {"q\"y", "", kNotFound},
+        {"points\"", "", kNotFound},
         {"sub/../points", strPath},
-        {"./sub//" + strLong.substr(strFolder.size() + 1), strLong},
-        // Cut to its first 259 characters, the name is that of the long file.
-        {strLong + "-and-more", strLong},
-        {strLong.substr(0, 258), ""},
+        {"link/../x", strThere},
+        {"./link/../x", strThere},
+        {strLonger, strLonger},
+        {strShort + "-missing", "", kNotFound},
+        {strShort.substr(0, 258), "", kNotFound},
+        {strTooLong.substr(m_dir.Path().size() + 1), "", CFileException::badPath},
         {"\"\"", ""},
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.strName.substr(0, 80));
         Command(ID_FILE_NEW);
         std::optional<SeenBox> box;
         CModalDriver driver;
-        if (c.strOpened.empty() && c.strName != "\"\"")
+        if (c.nCause != kNoBox)
             driver.Then(ReadBox(box));
         CDocument* pOpened = m_pApp->OpenDocumentFile(c.strName);
-        EXPECT_TRUE(driver.Done()) << c.strName;
-        EXPECT_EQ(pOpened != nullptr, !c.strOpened.empty()) << c.strName;
-        EXPECT_EQ(Document()->GetPathName(), c.strOpened) << c.strName;
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(pOpened != nullptr, !c.strOpened.empty());
+        EXPECT_EQ(Document()->GetPathName(), c.strOpened);
+        if (c.nCause != kNoBox)
+        {
+            ASSERT_TRUE(box);
+            const std::string strFull = c.strName.starts_with('/') ? c.strName : m_dir / c.strName;
+            std::string strExpected;
+            CFileException(c.nCause, -1, strFull).GetErrorMessage(strExpected);
+            EXPECT_EQ(box->strText.toStdString(), strExpected);
+        }
     }
 }
 
