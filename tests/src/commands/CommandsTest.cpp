@@ -7,6 +7,7 @@
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CSingleDocTemplate.h"
 #include "framework/file/CFileException.h"
+#include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "src/app/CDolmiApp.h"
@@ -23,6 +24,9 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -184,6 +189,23 @@ protected:
     {
         const Bytes bytes = CTempDir::ReadBytes(m_settings / "dolmi/registry.reg");
         return std::string(bytes.begin(), bytes.end());
+    }
+
+    // A step that reads the file dialog and accepts the name it proposes.
+    CModalDriver::Step KeepName(std::optional<SeenDialog>& seen)
+    {
+        return [&seen](QWidget* pWidget)
+        {
+            auto* pDialog = qobject_cast<QFileDialog*>(pWidget);
+            ASSERT_NE(pDialog, nullptr) << "no file dialog";
+            auto* pEdit = pDialog->findChild<QLineEdit*>("fileNameEdit");
+            seen = SeenDialog{pDialog->windowTitle(), QString(),
+                              pEdit != nullptr ? pEdit->text() : QString(), pDialog->acceptMode(),
+                              pDialog->directory().absolutePath()};
+            QMetaObject::invokeMethod(
+                pDialog, [pDialog] { static_cast<QDialog*>(pDialog)->accept(); },
+                Qt::QueuedConnection);
+        };
     }
 
     CModalDriver::Step Cancel()
@@ -374,6 +396,110 @@ TEST_F(CommandsTest, SaveAsOntoAnExistingFileAsksBeforeReplacing)
     EXPECT_EQ(Document()->GetTitle(), "A & B 점");
     EXPECT_EQ(Document()->GetPathName(), strPath);
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"A & B 점"});
+}
+
+// A name that is not UTF-8 shows with a replacement character, but Save As
+// proposes the document's own file and writes it, never a file named with
+// the replacement character, nor the other file whose name shows the same.
+TEST_F(CommandsTest, SaveAsOfANameThatIsNotUtf8WritesTheDocumentsOwnFile)
+{
+    const std::string strName = "p\xFF";
+    const std::string strTwin = "p\xFE";
+    CTempDir::WriteBytes(m_dir / strName, g_twoPoints);
+    CTempDir::WriteBytes(m_dir / strTwin, {0, 0, 0, 0});
+    ASSERT_TRUE(Start({strName}));
+    ASSERT_EQ(Document()->GetPathName(), m_dir / strName);
+    Document()->m_nCount = 1;
+
+    // Qt finds no file under the name it shows, so it asks nothing.
+    std::optional<SeenDialog> dialog;
+    CModalDriver driver;
+    driver.Then(KeepName(dialog));
+    Command(ID_FILE_SAVE_AS);
+
+    ASSERT_TRUE(driver.Done());
+    EXPECT_TRUE(dialog->strInitialName.contains(QChar::ReplacementCharacter))
+        << dialog->strInitialName.toStdString();
+    const Bytes onePoint(g_twoPoints.begin(), g_twoPoints.begin() + 12);
+    Bytes expected = onePoint;
+    expected[0] = 1;
+    EXPECT_EQ(CTempDir::ReadBytes(m_dir / strName), expected);
+    EXPECT_EQ(CTempDir::ReadBytes(m_dir / strTwin), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{strTwin, strName}));
+    EXPECT_EQ(Document()->GetPathName(), m_dir / strName);
+}
+
+// Save As onto a pipe is refused like a folder, and writes nothing into it.
+TEST_F(CommandsTest, SaveAsOntoAPipeIsRefused)
+{
+    const std::string strPipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
+    ASSERT_TRUE(Start());
+    Document()->m_nCount = 1;
+
+    std::optional<SeenDialog> dialog;
+    std::optional<SeenBox> question;
+    std::optional<SeenBox> box;
+    CModalDriver driver;
+    driver.Then(ChooseFile("pipe", dialog));
+    driver.Then(ReadBox(question, QMessageBox::Yes));
+    driver.Then(ReadBox(box));
+    Command(ID_FILE_SAVE_AS);
+
+    ASSERT_TRUE(driver.Done());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->strText.toStdString(), "Access to " + strPipe + " was denied.");
+    struct stat st = {};
+    ASSERT_EQ(::lstat(strPipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"pipe"});
+    EXPECT_EQ(Document()->GetTitle(), "Untitled");
+}
+
+// With the current folder removed under the running program, the recent
+// files still show in the File menu, as full paths, and Save As proposes a
+// name in the home folder.
+TEST_F(CommandsTest, RemovedCurrentFolderKeepsTheMenuAndProposesHome)
+{
+    const std::string strKept = m_dir / "kept";
+    CTempDir::WriteBytes(strKept, g_twoPoints);
+    const std::string strGone = m_dir / "gone";
+    std::filesystem::create_directory(strGone);
+    CTempDir home;
+    const char* pszOldHome = std::getenv("HOME");
+    const std::string strOldHome = pszOldHome != nullptr ? pszOldHome : "";
+    ::setenv("HOME", home.Path().c_str(), 1);
+    ASSERT_TRUE(Start({strKept}));
+    std::filesystem::current_path(strGone);
+    std::filesystem::remove(strGone);
+
+    // The File menu as the user opens it.
+    QMenu* pFile = AfxGetMainWindow(*static_cast<CFrameWnd*>(m_pApp->m_pMainWnd))
+                       ->menuBar()
+                       ->actions()
+                       .at(0)
+                       ->menu();
+    pFile->popup(QPoint(10, 30));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QStringList items;
+    for (QAction* pAction : pFile->actions())
+        items << pAction->text();
+    pFile->hide();
+    const std::string strShown = CRecentFileList::AbbreviateName(strKept, AFX_ABBREV_FILENAME_LEN);
+    EXPECT_TRUE(items.contains(QString::fromStdString("&1 " + strShown)))
+        << items.join(" | ").toStdString();
+
+    Command(ID_FILE_NEW);
+    std::optional<SeenDialog> dialog;
+    CModalDriver driver;
+    driver.Then(KeepName(dialog));
+    Command(ID_FILE_SAVE_AS);
+    ::setenv("HOME", strOldHome.c_str(), 1);
+    ASSERT_TRUE(driver.Done());
+    EXPECT_EQ(dialog->strDirectory.toStdString(), home.Path());
+    EXPECT_EQ(dialog->strInitialName, "Untitled");
+    EXPECT_EQ(Document()->GetPathName(), home / "Untitled");
 }
 
 // Save of a file that was made read-only or deleted since it was opened goes
