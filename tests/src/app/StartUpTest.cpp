@@ -207,6 +207,8 @@ TEST_F(StartUpTest, ArgumentListsEndAsExpected)
         {{"pipe"}, 1, "box Access to " + m_strDir + "/pipe was denied."},
         {{"/dev/zero"}, 1, "box Access to /dev/zero was denied."},
         {{"folder"}, 1, "box Access to " + m_strDir + "/folder was denied."},
+        // A kernel file says it is a regular file of length 0: opened as empty.
+        {{"/proc/self/status"}, 0, "window status - Dolmi"},
         {{"q\"x"}, 1, "box " + m_strDir + "/q\"x was not found."},
     };
     for (const auto& c : cases)
