@@ -134,7 +134,8 @@ bool CDC::Ellipse(int x1, int y1, int x2, int y2)
     const QRectF rcDevice = pPainter->deviceTransform().mapRect(
         QRectF(nLeft, nTop, static_cast<double>(nWidth64), static_cast<double>(nHeight64)));
     if (pPainter->device() == nullptr ||
-        !rcDevice.intersects(QRectF(0, 0, pPainter->device()->width(), pPainter->device()->height())))
+        !rcDevice.intersects(
+            QRectF(0, 0, pPainter->device()->width(), pPainter->device()->height())))
         return true;
     if (nWidth64 > kMaxShapeSize || nHeight64 > kMaxShapeSize)
         return false;

@@ -151,8 +151,8 @@ TEST_F(FileTest, FilesThatAreNoRegularFilesAreRefusedWithoutBlocking)
     const std::string strLinkToZero = m_dir / "zero";
     std::filesystem::create_symlink("/dev/zero", strLinkToZero);
 
-    for (const std::string& strPath : {strPipe, strSocket, strLinkToZero, std::string("/dev/null"),
-                                       std::string("/dev/zero")})
+    for (const std::string& strPath :
+         {strPipe, strSocket, strLinkToZero, std::string("/dev/null"), std::string("/dev/zero")})
     {
         for (const UINT nFlags : {kLoadModes, kSaveModes})
         {

@@ -147,7 +147,7 @@ TEST(PathTest, TooLongIsWhatTheSystemRefuses)
         std::size_t nBytes;
         bool bTooLong;
     } cases[] = {
-        {1, false}, {259, false}, {260, false}, {PATH_MAX - 1, false},
+        {1, false},       {259, false},         {260, false},         {PATH_MAX - 1, false},
         {PATH_MAX, true}, {PATH_MAX + 1, true}, {3 * PATH_MAX, true},
     };
     for (const auto& c : cases)

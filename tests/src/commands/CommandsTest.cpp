@@ -38,10 +38,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
