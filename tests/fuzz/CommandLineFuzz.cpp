@@ -11,11 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
+std::string g_strSettingsFolder;
+
 class CFuzzApp : public CWinApp
 {
 public:
@@ -31,6 +34,13 @@ extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/)
     if (::mkdtemp(strFolder.data()) == nullptr)
         std::abort();
     ::setenv("XDG_CONFIG_HOME", strFolder.c_str(), 1);
+    g_strSettingsFolder = strFolder;
+    std::atexit(
+        []
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(g_strSettingsFolder, ec);
+        });
     return 0;
 }
 
