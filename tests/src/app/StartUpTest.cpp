@@ -3,6 +3,7 @@
 // the list, then the application object) in a process of its own. Whatever
 // the list, start-up never crashes or hangs: it shows a window or a message
 // and ends with status 0, or 1 when it could not start.
+#include "framework/app/AfxOle.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/AfxWinMain.h"
 #include "framework/ui/CWnd.h"
@@ -108,7 +109,7 @@ protected:
 
     // Runs the entry point with "dolmi" and args in a child process, in the
     // test's folder with its own settings.
-    Outcome Run(const std::vector<std::string>& args)
+    Outcome Run(const std::vector<std::string>& args, bool bOleFails = false)
     {
         const std::string strReport = m_strDir + "/report";
         std::filesystem::remove(strReport);
@@ -130,6 +131,7 @@ protected:
             // Nothing may leave the child but its exit: an escaping exception
             // would run the rest of the tests in it.
             int nStatus = 102;
+            AfxOleSetInitFailsForTesting(bOleFails);
             try
             {
                 new CDolmiApp; // the application object lives to the end
@@ -230,6 +232,14 @@ TEST_F(StartUpTest, ArgumentListsEndAsExpected)
             EXPECT_EQ(outcome.seen.front(), c.strSeen);
         }
     }
+
+    // A start-up that fails before any document is made ends in failure too.
+    const Outcome noOle = Run({"points"}, true);
+    ASSERT_TRUE(noOle.bExited);
+    EXPECT_EQ(noOle.nStatus, 1);
+    EXPECT_EQ(noOle.seen,
+              std::vector<std::string>{
+                  "box OLE를 초기화할 수 없습니다. OLE 라이브러리 버전이 올바른지 확인하십시오."});
 
     // A relative name whose full path is past the system's limit says so.
     const Outcome outcome = Run({strTooLong});

@@ -456,6 +456,28 @@ TEST_F(CommandsTest, SaveAsOntoAPipeIsRefused)
     EXPECT_EQ(Document()->GetTitle(), "Untitled");
 }
 
+// A recent file that has become a pipe is refused at once, and the entry
+// goes, as for any entry that fails to open; the document stays as it was.
+TEST_F(CommandsTest, RecentFileThatIsAPipeIsRefusedAndRemoved)
+{
+    const std::string strPipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
+    ASSERT_TRUE(Start());
+    m_pApp->AddToRecentFileList(strPipe);
+    Document()->m_nCount = 1;
+
+    std::optional<SeenBox> box;
+    CModalDriver driver;
+    driver.Then(ReadBox(box));
+    EXPECT_TRUE(m_pApp->OnOpenRecentFile(ID_FILE_MRU_FILE1));
+
+    ASSERT_TRUE(driver.Done());
+    EXPECT_EQ(box->strText.toStdString(), "Access to " + strPipe + " was denied.");
+    EXPECT_EQ(RecentFile(0), "");
+    EXPECT_EQ(Document()->GetTitle(), "Untitled");
+    EXPECT_EQ(Document()->m_nCount, 1);
+}
+
 // With the current folder removed under the running program, the recent
 // files still show in the File menu, as full paths, and Save As proposes a
 // name in the home folder.
