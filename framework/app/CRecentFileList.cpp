@@ -16,8 +16,6 @@
 namespace
 {
 
-constexpr int kMaxPathLength = 260;
-
 // Characters are counted as Unicode code points: UTF-8 continuation bytes
 // do not count.
 int CharacterCount(std::string_view str)
@@ -86,7 +84,7 @@ std::string CRecentFileList::EntryName(int nIndex) const
 void CRecentFileList::Add(const std::string& strPathName)
 {
     std::string strFullPath;
-    if (CharacterCount(strPathName) >= kMaxPathLength || !AfxFullPath(strFullPath, strPathName))
+    if (AfxIsPathTooLong(strPathName) || !AfxFullPath(strFullPath, strPathName))
         AfxThrowFileException(CFileException::badPath, -1, strPathName);
 
     int nMatch = m_nSize - 1;
@@ -176,15 +174,19 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
     for (int i = 0; i < m_nSize; ++i)
         pMenu->DeleteMenu(pCmdUI->m_nID + static_cast<UINT>(i), MF_BYCOMMAND);
 
-    // Without a current folder the list shows no items until the menu opens again.
+    // Files in the current folder show their bare names; without a current
+    // folder (it was removed) every entry shows its path.
     char szCurDir[PATH_MAX];
-    bool bHaveCurDir = ::getcwd(szCurDir, sizeof szCurDir) != nullptr;
-    std::string strCurDir = bHaveCurDir ? szCurDir : "";
-    if (!strCurDir.ends_with('/'))
-        strCurDir += '/';
+    std::string strCurDir;
+    if (::getcwd(szCurDir, sizeof szCurDir) != nullptr)
+    {
+        strCurDir = szCurDir;
+        if (!strCurDir.ends_with('/'))
+            strCurDir += '/';
+    }
 
     UINT nFirstID = pCmdUI->m_nID;
-    for (int i = 0; bHaveCurDir && i < m_nSize; ++i)
+    for (int i = 0; i < m_nSize; ++i)
     {
         std::string strName;
         if (!GetDisplayName(strName, i, strCurDir))

@@ -35,8 +35,9 @@ public:
     // Removes the entry; those below it move up and the last becomes empty.
     virtual void Remove(int nIndex);
     // The entry's name for the menu: the name alone for a file in strCurDir
-    // (given with its trailing "/"), otherwise the path shortened to the
-    // display limit, keeping at least the file name. False for an empty entry.
+    // (given with its trailing "/"; empty when there is no current folder),
+    // otherwise the path shortened to the display limit, keeping at least the
+    // file name. False for an empty entry.
     bool GetDisplayName(std::string& strName, int nIndex, const std::string& strCurDir) const;
     // Rebuilds the menu items of the list in place of the update's item: the
     // place-holder, disabled, while the list is empty; otherwise one enabled

@@ -302,7 +302,10 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::FilePrintTo:
         m_nCmdShow = SW_HIDE;
         if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr)
+        {
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+            m_bEndedOnPurpose = true;
+        }
         bResult = false;
         break;
 
@@ -315,6 +318,7 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::AppRegister:
         Register();
         m_nRegistrationCommand = CCommandLineInfo::AppRegister;
+        m_bEndedOnPurpose = true;
         bResult = false;
         break;
 
@@ -324,6 +328,7 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         if (!rCmdInfo.m_bRunEmbedded)
             AfxMessageBox(bUnregistered ? AFX_IDP_UNREG_DONE : AFX_IDP_UNREG_FAILURE);
         m_nRegistrationCommand = CCommandLineInfo::AppUnregister;
+        m_bEndedOnPurpose = true;
         bResult = false;
         break;
     }

@@ -105,6 +105,10 @@ public:
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     // Carries out the shell command; false when start-up is to end here.
     bool ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // Whether the shell command ended the start-up as its work was done
+    // (a registration run, a print of a file that opened) rather than
+    // because something failed.
+    bool EndedOnPurpose() const { return m_bEndedOnPurpose; }
     // Registration of the document types: nothing to register; true.
     virtual bool Register();
     // Removes the application's settings key (and the registry-key folder
@@ -142,6 +146,7 @@ protected:
     // Set by a registration or unregistration run: its shell command, so that
     // the exit step writes nothing back.
     int m_nRegistrationCommand = -1;
+    bool m_bEndedOnPurpose = false;
 
     DECLARE_MESSAGE_MAP()
 };

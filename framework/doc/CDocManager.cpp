@@ -18,37 +18,6 @@
 
 namespace
 {
-// The longest path name the document commands take, in characters.
-constexpr std::size_t g_nMaxPath = 260;
-
-// The number of characters (code points) of UTF-8 text.
-std::size_t CharacterCount(const std::string& strText)
-{
-    std::size_t nCount = 0;
-    for (unsigned char c : strText)
-    {
-        if ((c & 0xC0) != 0x80)
-            ++nCount;
-    }
-    return nCount;
-}
-
-// The first nMax characters of UTF-8 text.
-std::string CutToCharacters(const std::string& strText, std::size_t nMax)
-{
-    std::size_t nCount = 0;
-    for (std::size_t i = 0; i < strText.size(); ++i)
-    {
-        if ((static_cast<unsigned char>(strText[i]) & 0xC0) != 0x80)
-        {
-            if (nCount == nMax)
-                return strText.substr(0, i);
-            ++nCount;
-        }
-    }
-    return strText;
-}
-
 // The file that a symbolic link (a shell shortcut, here) finally leads to,
 // as a full path; the path itself when it is no link. Nothing when the chain
 // cannot be followed.
@@ -130,17 +99,11 @@ bool CDocManager::DoPromptFileName(std::string& rFileName, UINT nIDSTitle, UINT 
 
 CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
 {
-    // A name in quotes, as a launcher may give it.
-    std::string strName = strFileName;
-    if (!strName.empty() && strName.front() == '"')
-        strName.erase(0, 1);
-    if (const std::size_t nQuote = strName.find_last_of('"'); nQuote != std::string::npos)
-        strName.erase(nQuote);
-    strName = CutToCharacters(strName, g_nMaxPath - 1);
-
+    // A name that is too long is not cut here: the open step refuses it
+    // with a message.
+    const std::string strName = AfxUnquoteName(strFileName);
     std::string strPathName;
-    if (strName.empty() || !AfxFullPath(strPathName, strName) ||
-        CharacterCount(strPathName) >= g_nMaxPath)
+    if (strName.empty() || !AfxFullPath(strPathName, strName))
         return nullptr;
 
     // Once the main window exists, a shortcut opens the file it leads to.
@@ -148,7 +111,7 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
     if (pApp != nullptr && pApp->m_pMainWnd != nullptr)
     {
         std::optional<std::string> strTarget = ResolveShortcut(strPathName);
-        if (strTarget && CharacterCount(*strTarget) < g_nMaxPath)
+        if (strTarget && !AfxIsPathTooLong(*strTarget))
             strPathName = *strTarget;
     }
 

@@ -22,16 +22,6 @@
 
 namespace
 {
-// The longest path name a document takes, in characters.
-constexpr std::size_t g_nMaxPath = 260;
-
-std::size_t CharacterCount(const std::string& strText)
-{
-    return static_cast<std::size_t>(
-        std::count_if(strText.begin(), strText.end(),
-                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // "%1" of a message replaced by strArgument.
 std::string FormatMessage1(std::string strFormat, const std::string& strArgument)
 {
@@ -173,7 +163,7 @@ void CDocument::UpdateFrameCounts()
 void CDocument::SetPathName(const std::string& strPathName, bool bAddToMRU)
 {
     std::string strFullPath;
-    if (CharacterCount(strPathName) >= g_nMaxPath || !AfxFullPath(strFullPath, strPathName))
+    if (AfxIsPathTooLong(strPathName) || !AfxFullPath(strFullPath, strPathName))
         AfxThrowFileException(CFileException::badPath, -1, strPathName);
     m_strPathName = strFullPath;
     SetTitle(AfxGetFileTitle(m_strPathName));
@@ -363,7 +353,7 @@ bool CDocument::DoSave(const std::optional<std::string>& strPathName, bool bRepl
             return false;
     }
 
-    if (CharacterCount(strNewName) >= g_nMaxPath)
+    if (AfxIsPathTooLong(strNewName))
     {
         const CFileException fe(CFileException::badPath, -1, strNewName);
         ReportSaveLoadException(strNewName, &fe, true, AFX_IDP_INVALID_FILENAME);

@@ -4,10 +4,22 @@
 
 // Paths use "/" and compare exactly: Linux names are case-sensitive.
 
-// The absolute, lexically normalised form of a path: relative to the current
-// folder, with "." and ".." removed and repeated "/" folded; symbolic links
-// are kept. False when it cannot be formed (an empty path, no current folder).
+// The absolute form of a path, naming the file that the kernel finds for it:
+// relative to the current folder, repeated "/" and "." folded, and the part
+// up to the last ".." resolved through its symbolic links (".." after a link
+// goes up from where the link leads). The rest keeps its links, the last
+// component's included. False when it cannot be formed (an empty path, one
+// with a zero byte, a relative one without a current folder).
 bool AfxFullPath(std::string& strFullPath, const std::string& strPath);
+
+// A name as a launcher may quote it: one that begins with a double quote
+// loses it and everything from its last double quote on; any other name is
+// a file name as it stands, quotes included.
+std::string AfxUnquoteName(const std::string& strName);
+
+// Whether a path is longer than the system takes (PATH_MAX bytes with the
+// terminating zero). Such a name is refused, never shortened into another.
+bool AfxIsPathTooLong(const std::string& strPath);
 
 // Whether two full paths name the same file, as their texts.
 bool AfxComparePath(const std::string& strPath1, const std::string& strPath2);

@@ -22,6 +22,7 @@ public:
 
 protected:
     // String nIDPrompt with every "%1" replaced by the file name, or by "an
-    // unnamed file" when it is empty, cut to 255 characters.
+    // unnamed file" when it is empty, at most 255 characters: a name that
+    // would make it longer is shortened to "..." and its end.
     static std::string FormatFileMessage(UINT nIDPrompt, const std::string& strFileName);
 };

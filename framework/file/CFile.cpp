@@ -20,7 +20,10 @@ constexpr UINT kShareMask = 0x0070;
 
 int OpenFlagsOf(UINT nOpenFlags)
 {
-    int nFlags = O_CLOEXEC;
+    // A pipe would block the open until a writer or reader comes, a terminal
+    // would become the controlling one; the file's kind is checked once it
+    // is open. O_NONBLOCK changes nothing for a regular file.
+    int nFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (nOpenFlags & kAccessMask)
     {
     case CFile::modeWrite:
@@ -91,6 +94,8 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
 
     if (strFileName.find('\0') != std::string::npos)
         return fail(CFileException::badPath, EINVAL);
+    if (AfxIsPathTooLong(strFileName))
+        return fail(CFileException::badPath, ENAMETOOLONG);
 
     const bool bWriting = (nOpenFlags & kAccessMask) != modeRead;
     const bool bCreating = (nOpenFlags & modeCreate) != 0;
@@ -117,19 +122,27 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
         return fail(CFileException::OsErrorToException(nOsError), nOsError);
     }
 
+    // Only a regular file is a document: a folder, pipe, device or socket is
+    // refused with the one cause, before a byte is read or written.
+    auto failNotRegular = [&](const struct stat& stKind)
+    { return fail(CFileException::accessDenied, S_ISDIR(stKind.st_mode) ? EISDIR : EACCES); };
+
     const int nLock = LockOf(nOpenFlags);
     if (nLock != 0 && os.Flock(fd, nLock) != 0)
     {
-        if (errno == EWOULDBLOCK)
+        const int nLockError = errno;
+        if (struct stat stKind = {}; os.Fstat(fd, &stKind) == 0 && !S_ISREG(stKind.st_mode))
+            return failNotRegular(stKind);
+        if (nLockError == EWOULDBLOCK)
             return fail(CFileException::sharingViolation, EWOULDBLOCK);
-        return failErrno();
+        return fail(CFileException::OsErrorToException(nLockError), nLockError);
     }
     // The status under the lock: what it says of the length holds while
     // the lock keeps writers out.
     if (os.Fstat(fd, &st) != 0)
         return failErrno();
-    if (S_ISDIR(st.st_mode))
-        return fail(CFileException::accessDenied, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return failNotRegular(st);
     if (bWriting && bExisted && (st.st_mode & kAnyWriteBit) == 0)
         return fail(CFileException::accessDenied, EACCES);
 
@@ -138,7 +151,7 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
     if (bCreating && (nOpenFlags & modeNoTruncate) == 0 && os.Ftruncate(fd, 0) != 0)
         return failErrno();
 
-    m_bLengthKnown = !bWriting && nLock != 0 && S_ISREG(st.st_mode);
+    m_bLengthKnown = !bWriting && nLock != 0;
     m_nLength = static_cast<std::uint64_t>(st.st_size);
     m_nPosition = 0;
     m_hFile = fd;

@@ -31,6 +31,9 @@ int CFileException::OsErrorToException(long lOsError)
     case EROFS:
     case EEXIST:
     case EISDIR:
+    // Opening a socket, or a device without its driver: no regular file.
+    case ENXIO:
+    case ENODEV:
         return accessDenied;
     case EBADF:
         return invalidFile;

@@ -13,6 +13,8 @@
 
 int AfxWinMain(int argc, char** argv)
 {
+    // Qt takes its own options (-style, -session, -reverse...) out of argv
+    // and shortens the count; the application sees only what remains.
     int nQtArgc = argc;
     QApplication app(nQtArgc, argv);
     QGuiApplication::setDesktopFileName(AFX_DESKTOP_FILE_NAME);
@@ -27,7 +29,7 @@ int AfxWinMain(int argc, char** argv)
 
     CWinApp* pApp = AfxGetApp();
     int nReturnCode = -1;
-    if (pApp != nullptr && AfxWinInit(argc, argv))
+    if (pApp != nullptr && AfxWinInit(nQtArgc, argv))
     {
         // The desktop asks first whether the program may end; only when it
         // really ends the session (Qt then quits) are the documents closed.
@@ -47,7 +49,8 @@ int AfxWinMain(int argc, char** argv)
                          });
         // A request to stop by signal ends the session the same way.
         CSessionSignals sessionSignals;
-        if (pApp->InitApplication() && pApp->InitInstance())
+        const bool bStarted = pApp->InitApplication() && pApp->InitInstance();
+        if (bStarted)
         {
             CSessionSignals::SetLoopRunning(true);
             pApp->Run();
@@ -56,6 +59,11 @@ int AfxWinMain(int argc, char** argv)
         else if (pApp->m_pMainWnd != nullptr)
             pApp->m_pMainWnd->DestroyWindow();
         nReturnCode = pApp->ExitInstance();
+        // A start-up that failed (the named file did not open, no window
+        // could be made) ends in failure; one that the command line ended
+        // on purpose (registration, printing) does not.
+        if (!bStarted && !pApp->EndedOnPurpose() && nReturnCode == 0)
+            nReturnCode = 1;
     }
     // Windows destroyed last are deleted now, while Qt still runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -64,6 +66,9 @@ bool CoversPixel(int x, int y, int nWidth, int nHeight)
     return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
 }
 
+// The largest ellipse whose picture is made, in pixels each way.
+constexpr long long kMaxShapeSize = 1 << 15;
+
 // The pixels of an ellipse of the given size with a one-pixel outline,
 // rasterised here rather than by the painter, whose aliased ellipses may
 // overshoot the rectangle by a pixel and leave it lopsided. The ellipse covers
@@ -118,20 +123,31 @@ bool CDC::Ellipse(int x1, int y1, int x2, int y2)
         return false;
     const int nLeft = std::min(x1, x2);
     const int nTop = std::min(y1, y2);
-    const int nWidth = std::abs(x2 - x1);
-    const int nHeight = std::abs(y2 - y1);
-    if (nWidth < 1 || nHeight < 1)
+    // In 64 bits: corners far apart would overflow an int.
+    const long long nWidth64 = std::llabs(static_cast<long long>(x2) - x1);
+    const long long nHeight64 = std::llabs(static_cast<long long>(y2) - y1);
+    if (nWidth64 < 1 || nHeight64 < 1)
         return true;
+    // A shape that misses the device is not drawn; its picture is never made.
+    const QTransform& toDevice = pPainter->deviceTransform();
+    const QRectF rcMapped = toDevice.mapRect(
+        QRectF(nLeft, nTop, static_cast<double>(nWidth64), static_cast<double>(nHeight64)));
+    if (pPainter->device() == nullptr ||
+        !rcMapped.intersects(QRectF(0, 0, pPainter->device()->width() * pPainter->device()->devicePixelRatioF(),
+                                    pPainter->device()->height() * pPainter->device()->devicePixelRatioF())))
+        return true;
+    if (nWidth64 > kMaxShapeSize || nHeight64 > kMaxShapeSize)
+        return false;
+    const int nWidth = static_cast<int>(nWidth64);
+    const int nHeight = static_cast<int>(nHeight64);
     // On a scaled screen the box's edges go to device pixels and the ellipse
     // is rasterised there, so that its outline stays one device pixel wide.
-    const QTransform& toDevice = pPainter->deviceTransform();
     QRect rcDevice(nLeft, nTop, nWidth, nHeight);
     const bool bScaled = toDevice.type() == QTransform::TxScale;
     if (bScaled)
     {
-        const QRectF rc = toDevice.mapRect(QRectF(nLeft, nTop, nWidth, nHeight));
-        rcDevice = QRect(QPoint(qRound(rc.left()), qRound(rc.top())),
-                         QPoint(qRound(rc.right()) - 1, qRound(rc.bottom()) - 1));
+        rcDevice = QRect(QPoint(qRound(rcMapped.left()), qRound(rcMapped.top())),
+                         QPoint(qRound(rcMapped.right()) - 1, qRound(rcMapped.bottom()) - 1));
         if (rcDevice.width() < 1 || rcDevice.height() < 1)
             return true;
     }

@@ -1,5 +1,6 @@
 #include "framework/ui/CQtFileDialog.h"
 
+#include "framework/file/AfxPath.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CWnd.h"
 
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <climits>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace
@@ -17,6 +20,52 @@ namespace
 QString FilterWithEveryFile(const std::string& strFilterName)
 {
     return AfxToQString(strFilterName) + QStringLiteral(" (*)");
+}
+// The folder the dialog starts in: the current one, or the user's home
+// folder when there is none (it was removed while Dolmi ran).
+std::string StartFolder()
+{
+    char szCurDir[PATH_MAX];
+    if (::getcwd(szCurDir, sizeof szCurDir) != nullptr)
+        return szCurDir;
+    return AfxFromQString(QDir::homePath());
+}
+
+// The bytes of a path that the dialog hands back. Qt shows a name that is
+// not UTF-8 with replacement characters and returns it so; each such
+// component is looked up among the names of its folder, whose own bytes are
+// then used, so that the file chosen is the file that exists.
+std::string PathBytes(const QString& strPath)
+{
+    if (!strPath.contains(QChar::ReplacementCharacter))
+        return AfxFromQString(strPath);
+    std::string strBytes;
+    const QStringList components = strPath.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < components.size(); ++i)
+    {
+        if (i > 0)
+            strBytes += '/';
+        const QString& strComponent = components[i];
+        std::string strName = AfxFromQString(strComponent);
+        if (strComponent.contains(QChar::ReplacementCharacter))
+        {
+            const std::string strFolder = strBytes.empty() ? std::string(".") : strBytes;
+            if (DIR* pDir = ::opendir(strFolder.c_str()))
+            {
+                while (const dirent* pEntry = ::readdir(pDir))
+                {
+                    if (QString::fromUtf8(pEntry->d_name) == strComponent)
+                    {
+                        strName = pEntry->d_name;
+                        break;
+                    }
+                }
+                ::closedir(pDir);
+            }
+        }
+        strBytes += strName;
+    }
+    return strBytes;
 }
 } // namespace
 
@@ -37,11 +86,12 @@ CQtFileDialog::CQtFileDialog(const CFileDialogRequest& request, QWidget* pParent
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
     }
-    // A relative initial name lies in the current folder; given whole, the
+    // A relative initial name lies in the start folder; given whole, the
     // dialog opens that folder with nothing in it selected.
-    setDirectory(QDir::current());
+    const QDir folder(AfxToQString(StartFolder()));
+    setDirectory(folder);
     if (!request.strFileName.empty())
-        selectFile(QDir::current().absoluteFilePath(AfxToQString(request.strFileName)));
+        selectFile(folder.absoluteFilePath(AfxToQString(request.strFileName)));
     setWindowModality(Qt::ApplicationModal);
 }
 
@@ -72,6 +122,15 @@ bool CQtFileDialog::Prompt(CFileDialogRequest& request, QWidget* pParent)
         if (CWnd* pMainWnd = AfxGetMainWnd())
             pParent = AfxGetWidget(*pMainWnd);
     }
+    // The name proposed, as the dialog will hand it back when the user
+    // keeps it.
+    std::string strProposed;
+    if (!request.strFileName.empty())
+    {
+        strProposed = request.strFileName;
+        if (!strProposed.starts_with('/'))
+            strProposed = StartFolder() + '/' + strProposed;
+    }
     CQtFileDialog dialog(request, pParent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -79,10 +138,12 @@ bool CQtFileDialog::Prompt(CFileDialogRequest& request, QWidget* pParent)
     if (files.isEmpty())
         return false;
     const QString strPath = files.first();
-    request.strFileName = AfxFromQString(strPath);
+    if (!strProposed.empty() && strPath == QDir::cleanPath(AfxToQString(strProposed)))
+        request.strFileName = strProposed;
+    else
+        request.strFileName = PathBytes(strPath);
     // The folder of the chosen file becomes the current one.
-    const QString strFolder = QFileInfo(strPath).absolutePath();
-    if (::chdir(QFile::encodeName(strFolder).constData()) != 0)
+    if (::chdir(AfxGetFolder(request.strFileName).c_str()) != 0)
     {
         // The folder may have gone meanwhile; the current folder stays.
     }

@@ -1040,10 +1040,15 @@ void CWndWidget::Mouse(QMouseEvent* pEvent, UINT nBase)
     default:
         return;
     }
-    QPoint pt = pEvent->position().toPoint() - ClientOrigin();
+    // The frame drawn around the client area (a view's sunken edge) is no
+    // part of the window's client: a press there is nobody's.
+    const QPoint ptWidget = pEvent->position().toPoint();
+    pEvent->accept();
+    if (!contentsRect().contains(ptWidget))
+        return;
+    QPoint pt = ptWidget - ClientOrigin();
     AfxWndBridge::DispatchMouseEvent(*m_pWnd, nBase + nOffset, pt, pEvent->buttons(),
                                      pEvent->modifiers());
-    pEvent->accept();
 }
 
 void CWndWidget::mousePressEvent(QMouseEvent* pEvent)
@@ -1066,7 +1071,7 @@ void CWndWidget::mouseDoubleClickEvent(QMouseEvent* pEvent)
 
 void CWndWidget::mouseMoveEvent(QMouseEvent* pEvent)
 {
-    if (m_pWnd == nullptr)
+    if (m_pWnd == nullptr || !contentsRect().contains(pEvent->position().toPoint()))
         return;
     QPoint pt = pEvent->position().toPoint() - ClientOrigin();
     AfxWndBridge::DispatchMouseEvent(*m_pWnd, WM_MOUSEMOVE, pt, pEvent->buttons(),

@@ -3,7 +3,22 @@
 #include "framework/ui/CDC.h"
 #include "src/doc/CDolmiDoc.h"
 
+#include <algorithm>
+#include <climits>
+
 IMPLEMENT_DYNCREATE(CDolmiView, CView)
+
+namespace
+{
+// A coordinate moved by nDelta, held to the int range: the box of a point
+// near the integer limits is far outside the window either way.
+int Offset(int nValue, int nDelta)
+{
+    return static_cast<int>(std::clamp(static_cast<long long>(nValue) + nDelta,
+                                       static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+}
+} // namespace
 
 BEGIN_MESSAGE_MAP(CDolmiView, CView)
 ON_WM_LBUTTONDOWN()
@@ -31,7 +46,7 @@ void CDolmiView::OnDraw(CDC* pDC)
     for (int i = 0; i < pDoc->m_nCount && i < CDolmiDoc::kMaxPoints; ++i)
     {
         const CPoint& pt = pDoc->m_pt[i];
-        pDC->Ellipse(pt.x - 5, pt.y - 5, pt.x + 5, pt.y + 5);
+        pDC->Ellipse(Offset(pt.x, -5), Offset(pt.y, -5), Offset(pt.x, 5), Offset(pt.y, 5));
     }
 }
 

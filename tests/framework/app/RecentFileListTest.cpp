@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,23 +99,27 @@ TEST_F(RecentFileListTest, AddsFullPathsComparedExactly)
     EXPECT_EQ(Entries(m_list), (Names{"/data/p", "/data/P", CurrentDir() + "/points", ""}));
 }
 
-TEST_F(RecentFileListTest, RefusesAPathOf260CharactersOrMore)
+// A long path is kept whole, never cut into another name; only one that the
+// system would refuse (PATH_MAX bytes or more) is refused here too.
+TEST_F(RecentFileListTest, KeepsLongPathsWholeUpToTheSystemLimit)
 {
     m_list.Add("/data/P");
-    std::string strLong = "/" + std::string(258, 'a');
+    const std::string strLong = "/" + std::string(299, 'a');
     m_list.Add(strLong);
     EXPECT_EQ(m_list[0], strLong);
 
-    // Counted in characters: 259 Korean syllables are 777 bytes but allowed.
+    // The limit counts bytes, not characters.
     std::string strKorean = "/";
-    for (int i = 0; i < 258; ++i)
+    for (int i = 0; i < (PATH_MAX - 2) / 3; ++i)
         strKorean += "점";
+    strKorean.append(PATH_MAX - 1 - strKorean.size(), 'x');
+    ASSERT_EQ(strKorean.size(), static_cast<std::size_t>(PATH_MAX - 1));
     m_list.Add(strKorean);
     EXPECT_EQ(m_list[0], strKorean);
 
     try
     {
-        m_list.Add(strLong + "b");
+        m_list.Add(strKorean + "b");
         FAIL() << "no exception";
     }
     catch (const CFileException& e)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -415,7 +417,11 @@ TEST_F(DocumentCommandTest, SetPathNameMakesTheNameFullAndRecent)
         EXPECT_EQ(RecentFile(0), strPath);
     }
 
-    const std::string strLong = "/" + std::string(259, 'a');
+    // A long name is kept whole; one the system would refuse is refused.
+    const std::string strKept = m_dir / std::string(255, 'k');
+    m_doc.SetPathName(strKept);
+    EXPECT_EQ(m_doc.GetPathName(), strKept);
+    const std::string strLong = "/" + std::string(PATH_MAX - 1, 'a');
     EXPECT_THROW(m_doc.SetPathName(strLong), CFileException);
     try
     {

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(ErrnoTable, OsErrorToExceptionTest,
                                          ErrnoCase{EROFS, CFileException::accessDenied},
                                          ErrnoCase{EEXIST, CFileException::accessDenied},
                                          ErrnoCase{EISDIR, CFileException::accessDenied},
+                                         ErrnoCase{ENXIO, CFileException::accessDenied},
+                                         ErrnoCase{ENODEV, CFileException::accessDenied},
                                          ErrnoCase{EBADF, CFileException::invalidFile},
                                          ErrnoCase{ENOTEMPTY, CFileException::removeCurrentDir},
                                          ErrnoCase{EBUSY, CFileException::removeCurrentDir},
@@ -135,19 +137,38 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{CFileException::diskFull, "", "Disk full while accessing an unnamed file."},
         MessageCase{CFileException::fileNotFound, "/점/그림", "/점/그림 was not found."}));
 
-TEST(FileErrorMessageTest, IsCutTo255Characters)
+// A message holds at most 255 characters. A name too long for it gives up its
+// beginning ("..." and its end, where the file's own name is), never the
+// message its words; characters are counted, and none is split.
+TEST(FileErrorMessageTest, LongNameGivesUpItsBeginningNotTheWords)
 {
-    // 300 two-byte characters: the cut counts characters and never splits one.
-    std::string strName;
+    std::string strKorean = "/";
     for (int i = 0; i < 300; ++i)
-        strName += "é";
-    std::string strMessage;
-    CFileException(CFileException::fileNotFound, -1, strName).GetErrorMessage(strMessage);
-    EXPECT_EQ(strMessage, strName.substr(0, 255 * 2));
-
-    std::string strAscii(300, 'a');
-    CFileException(CFileException::accessDenied, -1, strAscii).GetErrorMessage(strMessage);
-    EXPECT_EQ(strMessage, "Access to " + std::string(245, 'a'));
+        strKorean += "점";
+    const struct
+    {
+        int nCause;
+        std::string strName;
+        std::string strExpected;
+    } cases[] = {
+        // "Access to " and " was denied." leave 233 characters for the name.
+        {CFileException::accessDenied, std::string(233, 'a'),
+         "Access to " + std::string(233, 'a') + " was denied."},
+        {CFileException::accessDenied, std::string(234, 'a'),
+         "Access to ..." + std::string(230, 'a') + " was denied."},
+        {CFileException::accessDenied, "/" + std::string(300, 'a') + "/points",
+         "Access to ..." + std::string(223, 'a') + "/points was denied."},
+        {CFileException::fileNotFound, std::string(300, 'b'),
+         "..." + std::string(237, 'b') + " was not found."},
+        {CFileException::badPath, strKorean,
+         "..." + strKorean.substr(strKorean.size() - 226 * 3) + " contains an invalid path."},
+    };
+    for (const auto& c : cases)
+    {
+        std::string strMessage;
+        CFileException(c.nCause, -1, c.strName).GetErrorMessage(strMessage);
+        EXPECT_EQ(strMessage, c.strExpected) << c.strName.size();
+    }
 }
 
 TEST(ArchiveErrorMessageTest, IsTheCauseStringWithTheName)

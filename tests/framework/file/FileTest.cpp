@@ -4,11 +4,16 @@
 #include "framework/file/CFile.h"
 #include "framework/file/CFileException.h"
 #include "framework/file/CFileStatus.h"
+#include "framework/file/CMirrorFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -126,6 +131,48 @@ TEST_F(FileTest, OpenFailureFillsTheErrorObject)
         EXPECT_EQ(file.m_hFile, CFile::hFileNull);
     }
     EXPECT_THROW(CFile(m_dir / "missing", kLoadModes), CFileException);
+}
+
+// Only a regular file is opened. A pipe with nobody at its other end, a
+// device or a socket is refused at once (a pipe never blocks the open), for
+// loading and for saving alike, and nothing is written into it.
+TEST_F(FileTest, FilesThatAreNoRegularFilesAreRefusedWithoutBlocking)
+{
+    const std::string strPipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
+    const std::string strSocket = m_dir / "socket";
+    const int nSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(nSocket, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(strSocket.size(), sizeof address.sun_path);
+    std::copy(strSocket.begin(), strSocket.end(), address.sun_path);
+    ASSERT_EQ(::bind(nSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string strLinkToZero = m_dir / "zero";
+    std::filesystem::create_symlink("/dev/zero", strLinkToZero);
+
+    for (const std::string& strPath :
+         {strPipe, strSocket, strLinkToZero, std::string("/dev/null"), std::string("/dev/zero")})
+    {
+        for (const UINT nFlags : {kLoadModes, kSaveModes})
+        {
+            SCOPED_TRACE(strPath + (nFlags == kLoadModes ? " load" : " save"));
+            CFile file;
+            CFileException error;
+            EXPECT_FALSE(file.Open(strPath, nFlags, &error));
+            EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+            EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+            CMirrorFile mirror;
+            EXPECT_FALSE(mirror.Open(strPath, nFlags, &error));
+            EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+        }
+    }
+    // The pipe is still a pipe, and nothing made a file beside it.
+    struct stat st = {};
+    ASSERT_EQ(::lstat(strPipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"pipe", "socket", "zero"}));
+    ::close(nSocket);
 }
 
 TEST_F(FileTest, FileWithoutWriteBitsIsReadOnlyEvenToRoot)

@@ -1,9 +1,12 @@
 #include "tests/framework/file/CFaultyOsCalls.h"
+#include "tests/framework/file/CTempDir.h"
 
 #include "framework/file/AfxPath.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
 #include <unistd.h>
 
 namespace
@@ -59,6 +62,96 @@ TEST(FullPathTest, FailsWhenItCannotBeFormed)
     os.FailOn(COsCalls::Call::Getcwd, 1, ENOENT);
     EXPECT_FALSE(AfxFullPath(strFull, "points"));
     EXPECT_TRUE(AfxFullPath(strFull, "/points")); // needs no current folder
+}
+
+// ".." is read as the kernel reads it: after a symbolic link to a folder it
+// goes up from where the link leads. The links before the last ".." are
+// resolved; every other component, a link in the last one too, stays.
+TEST(FullPathTest, DotDotGoesUpFromWhereALinkLeads)
+{
+    CTempDir dir;
+    const std::string strRoot = std::filesystem::canonical(dir.Path()).string();
+    std::filesystem::create_directories(strRoot + "/far/inner/deeper");
+    std::filesystem::create_directory_symlink("far/inner", strRoot + "/link");
+    std::filesystem::create_symlink("x", strRoot + "/far/lastlink");
+    std::filesystem::create_directory_symlink("far", strRoot + "/farlink");
+    const struct
+    {
+        std::string strPath;
+        std::string strFull;
+    } cases[] = {
+        {"/link/../x", "/far/x"},
+        {"/link/../../x", "/x"},
+        {"/link/deeper/../x", "/far/inner/x"},
+        {"/link/./../x", "/far/x"},
+        {"/link/..", "/far"},
+        {"/link/../lastlink", "/far/lastlink"},
+        // No ".." to read: the links stay as they are named.
+        {"/link/x", "/link/x"},
+        {"/farlink/lastlink", "/farlink/lastlink"},
+        {"/link//deeper/./x", "/link/deeper/x"},
+        // After the last "..", links stay too.
+        {"/link/../inner/../../farlink/lastlink", "/farlink/lastlink"},
+        // A folder that is missing: no file there for the kernel either, and
+        // ".." takes away the name before it.
+        {"/missing/../x", "/x"},
+        {"/link/missing/../x", "/link/x"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string strFull;
+        ASSERT_TRUE(AfxFullPath(strFull, strRoot + c.strPath)) << c.strPath;
+        EXPECT_EQ(strFull, strRoot + c.strFull) << c.strPath;
+    }
+
+    // The same from a relative name.
+    const std::string strOldDir = std::filesystem::current_path().string();
+    std::filesystem::current_path(strRoot);
+    std::string strFull;
+    const bool bFormed = AfxFullPath(strFull, "link/../x");
+    std::filesystem::current_path(strOldDir);
+    ASSERT_TRUE(bFormed);
+    EXPECT_EQ(strFull, strRoot + "/far/x");
+}
+
+TEST(PathTest, QuotesComeOffOnlyANameThatBeginsWithOne)
+{
+    const struct
+    {
+        std::string strName;
+        std::string strUnquoted;
+    } cases[] = {
+        {"\"/home/me/points\"", "/home/me/points"},
+        {"\"points\" and more", "points"},
+        {"\"a\"b\"c", "a\"b"},
+        {"\"no closing quote", "no closing quote"},
+        {"\"\"", ""},
+        {"\"", ""},
+        // Quotes inside or at the end are part of a Linux file name.
+        {"q\"x", "q\"x"},
+        {"points\"", "points\""},
+        {"a \"b\" c", "a \"b\" c"},
+        {" \"lead\"", " \"lead\""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AfxUnquoteName(c.strName), c.strUnquoted) << c.strName;
+}
+
+// Names are used whole up to the longest the system takes: PATH_MAX bytes
+// with the terminating zero.
+TEST(PathTest, TooLongIsWhatTheSystemRefuses)
+{
+    const struct
+    {
+        std::size_t nBytes;
+        bool bTooLong;
+    } cases[] = {
+        {1, false},       {259, false},         {260, false},         {PATH_MAX - 1, false},
+        {PATH_MAX, true}, {PATH_MAX + 1, true}, {3 * PATH_MAX, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AfxIsPathTooLong("/" + std::string(c.nBytes - 1, 'a')), c.bTooLong) << c.nBytes;
 }
 
 TEST(PathTest, CompareIsExact)

@@ -6,6 +6,8 @@
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CSingleDocTemplate.h"
+#include "framework/file/CFileException.h"
+#include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "src/app/CDolmiApp.h"
@@ -22,6 +24,9 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -29,11 +34,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -181,6 +189,23 @@ protected:
     {
         const Bytes bytes = CTempDir::ReadBytes(m_settings / "dolmi/registry.reg");
         return std::string(bytes.begin(), bytes.end());
+    }
+
+    // A step that reads the file dialog and accepts the name it proposes.
+    CModalDriver::Step KeepName(std::optional<SeenDialog>& seen)
+    {
+        return [&seen](QWidget* pWidget)
+        {
+            auto* pDialog = qobject_cast<QFileDialog*>(pWidget);
+            ASSERT_NE(pDialog, nullptr) << "no file dialog";
+            auto* pEdit = pDialog->findChild<QLineEdit*>("fileNameEdit");
+            seen = SeenDialog{pDialog->windowTitle(), QString(),
+                              pEdit != nullptr ? pEdit->text() : QString(), pDialog->acceptMode(),
+                              pDialog->directory().absolutePath()};
+            QMetaObject::invokeMethod(
+                pDialog, [pDialog] { static_cast<QDialog*>(pDialog)->accept(); },
+                Qt::QueuedConnection);
+        };
     }
 
     CModalDriver::Step Cancel()
@@ -371,6 +396,132 @@ TEST_F(CommandsTest, SaveAsOntoAnExistingFileAsksBeforeReplacing)
     EXPECT_EQ(Document()->GetTitle(), "A & B 점");
     EXPECT_EQ(Document()->GetPathName(), strPath);
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"A & B 점"});
+}
+
+// A name that is not UTF-8 shows with a replacement character, but Save As
+// proposes the document's own file and writes it, never a file named with
+// the replacement character, nor the other file whose name shows the same.
+TEST_F(CommandsTest, SaveAsOfANameThatIsNotUtf8WritesTheDocumentsOwnFile)
+{
+    const std::string strName = "p\xFF";
+    const std::string strTwin = "p\xFE";
+    CTempDir::WriteBytes(m_dir / strName, g_twoPoints);
+    CTempDir::WriteBytes(m_dir / strTwin, {0, 0, 0, 0});
+    ASSERT_TRUE(Start({strName}));
+    ASSERT_EQ(Document()->GetPathName(), m_dir / strName);
+    Document()->m_nCount = 1;
+
+    // Qt finds no file under the name it shows, so it asks nothing.
+    std::optional<SeenDialog> dialog;
+    CModalDriver driver;
+    driver.Then(KeepName(dialog));
+    Command(ID_FILE_SAVE_AS);
+
+    ASSERT_TRUE(driver.Done());
+    EXPECT_TRUE(dialog->strInitialName.contains(QChar::ReplacementCharacter))
+        << dialog->strInitialName.toStdString();
+    const Bytes onePoint(g_twoPoints.begin(), g_twoPoints.begin() + 12);
+    Bytes expected = onePoint;
+    expected[0] = 1;
+    EXPECT_EQ(CTempDir::ReadBytes(m_dir / strName), expected);
+    EXPECT_EQ(CTempDir::ReadBytes(m_dir / strTwin), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{strTwin, strName}));
+    EXPECT_EQ(Document()->GetPathName(), m_dir / strName);
+}
+
+// Save As onto a pipe is refused like a folder, and writes nothing into it.
+TEST_F(CommandsTest, SaveAsOntoAPipeIsRefused)
+{
+    const std::string strPipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
+    ASSERT_TRUE(Start());
+    Document()->m_nCount = 1;
+
+    std::optional<SeenDialog> dialog;
+    std::optional<SeenBox> question;
+    std::optional<SeenBox> box;
+    CModalDriver driver;
+    driver.Then(ChooseFile("pipe", dialog));
+    driver.Then(ReadBox(question, QMessageBox::Yes));
+    driver.Then(ReadBox(box));
+    Command(ID_FILE_SAVE_AS);
+
+    ASSERT_TRUE(driver.Done());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->strText.toStdString(), "Access to " + strPipe + " was denied.");
+    struct stat st = {};
+    ASSERT_EQ(::lstat(strPipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"pipe"});
+    EXPECT_EQ(Document()->GetTitle(), "Untitled");
+}
+
+// A recent file that has become a pipe is refused at once, and the entry
+// goes, as for any entry that fails to open; the document stays as it was.
+TEST_F(CommandsTest, RecentFileThatIsAPipeIsRefusedAndRemoved)
+{
+    const std::string strPipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
+    ASSERT_TRUE(Start());
+    m_pApp->AddToRecentFileList(strPipe);
+    Document()->m_nCount = 1;
+
+    std::optional<SeenBox> box;
+    CModalDriver driver;
+    driver.Then(ReadBox(box));
+    EXPECT_TRUE(m_pApp->OnOpenRecentFile(ID_FILE_MRU_FILE1));
+
+    ASSERT_TRUE(driver.Done());
+    EXPECT_EQ(box->strText.toStdString(), "Access to " + strPipe + " was denied.");
+    EXPECT_EQ(RecentFile(0), "");
+    EXPECT_EQ(Document()->GetTitle(), "Untitled");
+    EXPECT_EQ(Document()->m_nCount, 1);
+}
+
+// With the current folder removed under the running program, the recent
+// files still show in the File menu, as full paths, and Save As proposes a
+// name in the home folder.
+TEST_F(CommandsTest, RemovedCurrentFolderKeepsTheMenuAndProposesHome)
+{
+    const std::string strKept = m_dir / "kept";
+    CTempDir::WriteBytes(strKept, g_twoPoints);
+    const std::string strGone = m_dir / "gone";
+    std::filesystem::create_directory(strGone);
+    CTempDir home;
+    const char* pszOldHome = std::getenv("HOME");
+    const std::string strOldHome = pszOldHome != nullptr ? pszOldHome : "";
+    ::setenv("HOME", home.Path().c_str(), 1);
+    ASSERT_TRUE(Start({strKept}));
+    std::filesystem::current_path(strGone);
+    std::filesystem::remove(strGone);
+
+    // The File menu as the user opens it.
+    QMenu* pFile = AfxGetMainWindow(*static_cast<CFrameWnd*>(m_pApp->m_pMainWnd))
+                       ->menuBar()
+                       ->actions()
+                       .at(0)
+                       ->menu();
+    pFile->popup(QPoint(10, 30));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QStringList items;
+    for (QAction* pAction : pFile->actions())
+        items << pAction->text();
+    pFile->hide();
+    const std::string strShown = CRecentFileList::AbbreviateName(strKept, AFX_ABBREV_FILENAME_LEN);
+    EXPECT_TRUE(items.contains(QString::fromStdString("&1 " + strShown)))
+        << items.join(" | ").toStdString();
+
+    Command(ID_FILE_NEW);
+    std::optional<SeenDialog> dialog;
+    CModalDriver driver;
+    driver.Then(KeepName(dialog));
+    Command(ID_FILE_SAVE_AS);
+    ::setenv("HOME", strOldHome.c_str(), 1);
+    ASSERT_TRUE(driver.Done());
+    EXPECT_EQ(dialog->strDirectory.toStdString(), home.Path());
+    EXPECT_EQ(dialog->strInitialName, "Untitled");
+    EXPECT_EQ(Document()->GetPathName(), home / "Untitled");
 }
 
 // Save of a file that was made read-only or deleted since it was opened goes
@@ -591,43 +742,78 @@ TEST_F(CommandsTest, PrintSwitchesInCapitalsAreIgnored)
 
 // The name that the open operation is given: quotes, the length cut, the full
 // path.
-TEST_F(CommandsTest, OpenOperationCleansTheName)
+// The open operation takes a name as the user gave it: quotes come off only a
+// name that begins with one, a name is never cut into another, and ".." is
+// read as the kernel reads it. Whatever is not opened says why, and no other
+// file is opened in its place.
+TEST_F(CommandsTest, OpenOperationNeverOpensAnotherFile)
 {
-    // A file whose full path is exactly 259 characters long.
-    const std::string strFolder = m_dir / "sub";
-    std::filesystem::create_directory(strFolder);
-    const std::string strLong = strFolder + "/" + std::string(259 - strFolder.size() - 1, 'n');
-    ASSERT_EQ(strLong.size(), 259u);
-    CTempDir::WriteBytes(strLong, g_twoPoints);
     const std::string strPath = m_dir / "points";
-    CTempDir::WriteBytes(strPath, g_twoPoints);
+    const std::string strQ = m_dir / "q";
+    const std::string strQuoted = m_dir / "q\"x";
+    for (const std::string& strFile : {strPath, strQ, strQuoted})
+        CTempDir::WriteBytes(strFile, g_twoPoints);
+    std::filesystem::create_directory(m_dir / "sub");
+    // A file whose full path is 259 characters long, and a longer one that
+    // begins with the same 259 characters.
+    const std::string strShort = m_dir / ("sub/" + std::string(259 - (m_dir / "sub/").size(), 'n'));
+    ASSERT_EQ(strShort.size(), 259u);
+    const std::string strLonger = strShort + "-and-more";
+    CTempDir::WriteBytes(strShort, g_twoPoints);
+    CTempDir::WriteBytes(strLonger, g_twoPoints);
+    // "link" leads into elsewhere/inner: link/.. is elsewhere, not this folder.
+    std::filesystem::create_directories(m_dir / "elsewhere/inner");
+    std::filesystem::create_directory_symlink("elsewhere/inner", m_dir / "link");
+    const std::string strBeside = m_dir / "x";
+    const std::string strThere = m_dir / "elsewhere/x";
+    CTempDir::WriteBytes(strBeside, g_twoPoints);
+    CTempDir::WriteBytes(strThere, g_twoPoints);
+    const std::string strTooLong = m_dir / std::string(PATH_MAX, 'z');
 
     ASSERT_TRUE(Start());
+    // A failure's message is the file error's, about the name as given.
+    constexpr int kNoBox = -1;
+    const int kNotFound = CFileException::fileNotFound;
     const struct
     {
         std::string strName;
         std::string strOpened; // empty: nothing opened
+        int nCause = kNoBox;   // the file error that the box reports
     } cases[] = {
         {"\"" + strPath + "\"", strPath},
         {"\"points\" ignored", strPath},
+        {"q\"x", strQuoted},
+        {"q\"y", "", kNotFound},
+        {"points\"", "", kNotFound},
         {"sub/../points", strPath},
-        {"./sub//" + strLong.substr(strFolder.size() + 1), strLong},
-        // Cut to its first 259 characters, the name is that of the long file.
-        {strLong + "-and-more", strLong},
-        {strLong.substr(0, 258), ""},
+        {"link/../x", strThere},
+        {"./link/../x", strThere},
+        {strLonger, strLonger},
+        {strShort + "-missing", "", kNotFound},
+        {strShort.substr(0, 258), "", kNotFound},
+        {strTooLong.substr(m_dir.Path().size() + 1), "", CFileException::badPath},
         {"\"\"", ""},
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.strName.substr(0, 80));
         Command(ID_FILE_NEW);
         std::optional<SeenBox> box;
         CModalDriver driver;
-        if (c.strOpened.empty() && c.strName != "\"\"")
+        if (c.nCause != kNoBox)
             driver.Then(ReadBox(box));
         CDocument* pOpened = m_pApp->OpenDocumentFile(c.strName);
-        EXPECT_TRUE(driver.Done()) << c.strName;
-        EXPECT_EQ(pOpened != nullptr, !c.strOpened.empty()) << c.strName;
-        EXPECT_EQ(Document()->GetPathName(), c.strOpened) << c.strName;
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(pOpened != nullptr, !c.strOpened.empty());
+        EXPECT_EQ(Document()->GetPathName(), c.strOpened);
+        if (c.nCause != kNoBox)
+        {
+            ASSERT_TRUE(box);
+            const std::string strFull = c.strName.starts_with('/') ? c.strName : m_dir / c.strName;
+            std::string strExpected;
+            CFileException(c.nCause, -1, strFull).GetErrorMessage(strExpected);
+            EXPECT_EQ(box->strText.toStdString(), strExpected);
+        }
     }
 }
 

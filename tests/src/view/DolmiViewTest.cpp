@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QWindow>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -250,6 +251,75 @@ TEST_F(DolmiView, PointNearTheEdgeIsClipped)
     EXPECT_TRUE(IsBlack(image, 6, 3)); // the right edge, x + 4
     EXPECT_TRUE(IsBlack(image, 2, 7)); // the bottom edge, y + 4
     EXPECT_EQ(Doc()->m_pt[0], CPoint(2, 3));
+}
+
+// The view's sunken edge is outside its client area: presses, double clicks
+// and releases on it add nothing, while the first and last client pixels do,
+// with client coordinates.
+TEST_F(DolmiView, PressesOnTheSunkenEdgeAddNothing)
+{
+    QFrame* pWidget = ViewWidget();
+    const QRect rcClient = pWidget->contentsRect();
+    ASSERT_GT(rcClient.left(), 0) << "the view has an edge";
+    const QRect rcWidget = pWidget->rect();
+    const struct
+    {
+        QPoint ptWidget; // in the widget, edge included
+        bool bAdds;
+    } cases[] = {
+        // (0, 0) would be the centre for QTest: one pixel below it.
+        {QPoint(0, 1), false},
+        {QPoint(rcClient.left() - 1, rcClient.center().y()), false},
+        {QPoint(rcClient.center().x(), rcClient.top() - 1), false},
+        {QPoint(rcClient.right() + 1, rcClient.center().y()), false},
+        {QPoint(rcClient.center().x(), rcClient.bottom() + 1), false},
+        {rcWidget.bottomRight(), false},
+        {rcClient.topLeft(), true},
+        {rcClient.bottomRight(), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.ptWidget.x()).arg(c.ptWidget.y()).toStdString());
+        Doc()->m_nCount = 0;
+        QTest::mousePress(pWidget, Qt::LeftButton, {}, c.ptWidget);
+        QTest::mouseRelease(pWidget, Qt::LeftButton, {}, c.ptWidget);
+        QMouseEvent dblClick(QEvent::MouseButtonDblClick, QPointF(c.ptWidget),
+                             pWidget->mapToGlobal(QPointF(c.ptWidget)), Qt::LeftButton,
+                             Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &dblClick);
+        Settle();
+        if (!c.bAdds)
+        {
+            EXPECT_EQ(Doc()->m_nCount, 0);
+            continue;
+        }
+        // The press adds one point; the double click, which the view's class
+        // takes as such, adds none.
+        ASSERT_EQ(Doc()->m_nCount, 1);
+        const QPoint ptClient = c.ptWidget - rcClient.topLeft();
+        EXPECT_EQ(Doc()->m_pt[0], CPoint(ptClient.x(), ptClient.y()));
+    }
+}
+
+// Points near the integer limits, as a point file may hold them, lie far
+// outside the window: painting them draws nothing and overflows nothing (the
+// sanitizer build checks the arithmetic), and the points keep their values.
+TEST_F(DolmiView, PointsNearTheIntegerLimitsDrawNothing)
+{
+    const CPoint extremes[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 20},
+                               {20, INT_MAX},      {INT_MAX - 4, 0},   {INT_MIN + 4, 0}};
+    int nCount = 0;
+    for (const CPoint& pt : extremes)
+        Doc()->m_pt[nCount++] = pt;
+    Doc()->m_nCount = nCount;
+    View()->Invalidate(true);
+    EXPECT_EQ(CountBlack(Picture()), 0);
+    for (int i = 0; i < nCount; ++i)
+        EXPECT_EQ(Doc()->m_pt[i], extremes[i]);
+
+    // Beside them, a point in the window is drawn as usual.
+    Click({30, 40});
+    ExpectCircleAt(Picture(), {30, 40});
 }
 
 } // namespace
