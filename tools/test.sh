@@ -24,13 +24,13 @@ run_suite() {
 }
 
 echo "== normal build"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_WERROR=ON
 
 echo "== fuzz targets (clang)"
-run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_FUZZ=ON \
+run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_FUZZ=ON -DDOLMI_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 if [ "${DOLMI_SKIP_SANITIZE:-0}" != 1 ]; then
     echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDOLMI_SANITIZE=ON
+    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDOLMI_SANITIZE=ON -DDOLMI_WERROR=ON
 fi

@@ -6,6 +6,3 @@
 // the exit code is ExitInstance's. A failed InitInstance destroys the main
 // window, if one was made, and goes straight to the exit step.
 int AfxWinMain(int argc, char** argv);
-
-// The desktop entry's id, which the window system gets as the application id.
-#define AFX_DESKTOP_FILE_NAME "io.github.dolmi.Dolmi"

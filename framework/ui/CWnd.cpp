@@ -5,6 +5,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWidget.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CQtWndLinks.h"
 #include "framework/ui/CWndImpl.h"
 #include "framework/ui/CWndWidget.h"
 
@@ -29,6 +30,10 @@ namespace
 {
 
 constexpr const char* kWndProperty = "dolmiWnd";
+
+// Documents and the application reach views and frames through these links;
+// they are in place before the first window is made.
+const bool g_bWndLinksInstalled = (AfxSetWndLinks(&CQtWndLinks::Instance()), true);
 
 // The message being handled, for CWnd::Default; saved and restored around
 // every dispatch, so that a window deleted by its handler is never touched.
