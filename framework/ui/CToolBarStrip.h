@@ -57,6 +57,8 @@ public:
     int HitTest(QPoint point) const;
     QRect GetItemRect(int nIndex) const;
     CFlyByPrompt& GetFlyBy() { return m_flyBy; }
+    // The bar is going: the strip shows what it has but reaches the bar no more.
+    void Detach();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -78,7 +80,10 @@ private:
     std::optional<UINT> CommandAt(QPoint point) const;
     void Click(int nIndex);
 
-    CToolBar& m_bar;
+    // The bar's style bits, 0 once detached.
+    UINT BarStyle() const;
+
+    CToolBar* m_pBar; // null once detached
     std::vector<Button> m_buttons;
     QImage m_imageIndexed;
     std::vector<QPixmap> m_pixmaps;

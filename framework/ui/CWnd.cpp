@@ -132,6 +132,7 @@ CWnd::CWnd() : m_pImpl(std::make_unique<Impl>()) {}
 
 CWnd::~CWnd()
 {
+    m_pImpl->m_pReceiver.reset();
     QWidget* pWidget = m_pImpl->m_pWidget;
     m_pImpl->m_pWidget = nullptr;
     DetachWidget(*this, pWidget);
@@ -249,6 +250,8 @@ bool CWnd::DestroyWindow()
     }
     QWidget* pWidget = impl.m_pWidget;
     impl.m_pWidget = nullptr;
+    // The old widgets' connections end here; a new window makes its own.
+    impl.m_pReceiver = std::make_unique<QObject>();
     DetachWidget(*this, pWidget);
     DisposeWidget(pWidget);
     impl.m_bDestroying = false;
@@ -803,6 +806,11 @@ void AfxPostQuitMessage(int nExitCode)
     // loop at once, which would close the next dialog before it shows.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(nExitCode);
+}
+
+QObject* AfxGetReceiver(CWnd& wnd)
+{
+    return wnd.GetImpl().m_pReceiver.get();
 }
 
 QWidget* AfxGetWidget(const CWnd& wnd)
