@@ -1,9 +1,10 @@
-#include "tests/framework/file/CFaultyOsCalls.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/CTempDir.h"
 
 #include "framework/file/AfxPath.h"
 #include "framework/file/CFileException.h"
 #include "framework/file/CMirrorFile.h"
+#include "tests/support/ExceptionCause.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(MirrorFileTest, SaveOverAnExistingFileGoesThroughACopy)
 TEST_F(MirrorFileTest, SaveOverAnExistingFileMakesOnlyTheCallsItNeeds)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     Save(m_strPath);
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     const std::pair<Call, int> counts[] = {
@@ -89,7 +90,7 @@ TEST_F(MirrorFileTest, NewFileIsWrittenDirectly)
     EXPECT_TRUE(file.GetMirrorName().empty());
     EXPECT_EQ(m_dir.Names(), Names{"points"});
     file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     file.Close();
     EXPECT_EQ(os.CallCount(Call::Fsync), 1); // flushed before the close
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
@@ -100,7 +101,7 @@ TEST_F(MirrorFileTest, CopyIsFlushedBeforeTheRenameAndTheFolderAfter)
     CTempDir::WriteBytes(m_strPath, kOld);
     CMirrorFile file;
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     // A failing rename shows that the copy was flushed before it.
     os.FailOn(Call::Rename, 1, EIO);
     EXPECT_THROW(file.Close(), CFileException);
@@ -154,7 +155,7 @@ TEST_P(MirrorFileFailureTest, LeavesTheTargetAndNoCopy)
 {
     const FailureCase& c = GetParam();
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.FailOn(c.eCall, c.nNth, c.nErrno);
     CMirrorFile file;
     CFileException error;
@@ -204,20 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.ShortWriteOn(1);
     CMirrorFile file;
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
-    try
-    {
-        file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
-        FAIL() << "nothing was raised";
-    }
-    catch (const CFileException& e)
-    {
-        EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        file.Abort();
-    }
+    EXPECT_EQ(CauseOf<CFileException>(
+                  [&] { file.Write(kNew.data(), static_cast<UINT>(kNew.size())); }),
+              CFileException::diskFull);
+    file.Abort();
     EXPECT_EQ(os.CallCount(Call::Rename), 0);
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kOld);
     EXPECT_EQ(m_dir.Names(), Names{"points"});
@@ -226,7 +221,7 @@ TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
 TEST_F(MirrorFileTest, TakenCopyNameIsSkipped)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.FailOn(Call::Open, 2, EEXIST);
     Save(m_strPath);
     EXPECT_EQ(os.CallCount(Call::Open), 4); // lock, taken name, copy, folder
@@ -237,7 +232,7 @@ TEST_F(MirrorFileTest, TakenCopyNameIsSkipped)
 TEST_F(MirrorFileTest, NoCopyPossibleWritesTheTargetDirectly)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.FailOn(Call::Open, 2, EACCES); // the copy cannot be created in the folder
     CMirrorFile file;
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));

@@ -1,4 +1,4 @@
-#include "tests/framework/file/CFaultyOsCalls.h"
+#include "tests/support/CScriptedOsCalls.h"
 
 #include "framework/file/AfxPath.h"
 
@@ -55,7 +55,7 @@ TEST(FullPathTest, FailsWhenItCannotBeFormed)
     std::string strFull;
     EXPECT_FALSE(AfxFullPath(strFull, ""));
     EXPECT_FALSE(AfxFullPath(strFull, std::string("/a\0b", 4)));
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.FailOn(COsCalls::Call::Getcwd, 1, ENOENT);
     EXPECT_FALSE(AfxFullPath(strFull, "points"));
     EXPECT_TRUE(AfxFullPath(strFull, "/points")); // needs no current folder

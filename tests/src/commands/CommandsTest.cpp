@@ -12,7 +12,7 @@
 #include "src/doc/CDolmiDoc.h"
 #include "src/frame/CMainFrame.h"
 #include "src/view/CDolmiView.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CTempDir.h"
 #include "tests/src/commands/CModalDriver.h"
 #include "tests/support/QtTestApplication.h"
 
