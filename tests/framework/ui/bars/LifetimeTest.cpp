@@ -46,7 +46,13 @@ TEST_P(LifetimeTest, WidgetsOfADestroyedFrameReachNothingOfIt)
     QPointer<QMainWindow> pMain = MainWindow();
     QPointer<QStatusBar> pStatusBar = pMain->findChild<QStatusBar*>();
     QPointer<QToolBar> pToolBar = pMain->findChild<QToolBar*>();
-    QPointer<CToolBarStrip> pStrip = pMain->findChild<CToolBarStrip*>();
+    // The strip is no meta-object class of its own: find it by its C++ class.
+    QPointer<CToolBarStrip> pStrip;
+    for (QWidget* pChild : pMain->findChildren<QWidget*>())
+    {
+        if (auto* pFound = dynamic_cast<CToolBarStrip*>(pChild))
+            pStrip = pFound;
+    }
     ASSERT_TRUE(pStatusBar && pToolBar && pStrip);
     std::vector<QPointer<QMenu>> menus;
     std::vector<QPointer<QAction>> actions;
