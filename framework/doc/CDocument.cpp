@@ -146,8 +146,7 @@ void CDocument::UpdateFrameCounts()
             frames.push_back(pFrame);
     }
     for (std::size_t i = 0; i < frames.size(); ++i)
-        AfxWndLinks().UpdateFrameTitle(frames[i],
-                                       frames.size() == 1 ? 0 : static_cast<int>(i + 1));
+        AfxWndLinks().UpdateFrameTitle(frames[i], frames.size() == 1 ? 0 : static_cast<int>(i + 1));
 }
 
 void CDocument::SetPathName(const std::string& strPathName, bool bAddToMRU)

@@ -36,16 +36,14 @@ public:
     // or loading it fails.
     virtual CFrameWnd* LoadFrame(std::unique_ptr<CObject> pObject, UINT nIDResource,
                                  CCreateContext& context) = 0;
-    virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDocument,
-                                    bool bMakeVisible) = 0;
+    virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDocument, bool bMakeVisible) = 0;
     virtual void ActivateFrame(CFrameWnd* pFrame) = 0;
     // Numbers the frame among its document's frames (0: the only one) and has
     // it compose its title again.
     virtual void UpdateFrameTitle(CFrameWnd* pFrame, int nWindow) = 0;
     virtual bool DestroyWindow(CFrameWnd* pFrame) = 0;
 
-    virtual LRESULT SendMessage(CWnd* pWnd, UINT message, WPARAM wParam = 0,
-                                LPARAM lParam = 0) = 0;
+    virtual LRESULT SendMessage(CWnd* pWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) = 0;
 };
 
 // The window layer's links, installed by it; null where there are no windows.

@@ -97,8 +97,8 @@ class CSeparatorWatcher : public QObject
 {
 public:
     CSeparatorWatcher(QMenu* pQMenu, CFrameWnd& frame, CMenu* pMenu)
-        : QObject(pQMenu), m_pQMenu(pQMenu), m_pFrame(&frame),
-          m_pFrameAlive(AfxGetReceiver(frame)), m_pMenu(pMenu)
+        : QObject(pQMenu), m_pQMenu(pQMenu), m_pFrame(&frame), m_pFrameAlive(AfxGetReceiver(frame)),
+          m_pMenu(pMenu)
     {
         pQMenu->installEventFilter(this);
     }

@@ -4,9 +4,9 @@
 #include "framework/core/AfxRes.h"
 #include "framework/file/CFileException.h"
 #include "framework/resource/AfxResource.h"
+#include "tests/reliability/PointFiles.h"
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/support/CScriptedOsCalls.h"
-#include "tests/reliability/PointFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A save killed at any of its system calls leaves the file that was there
 // with its old bytes or its complete new ones, and a later load opens it.
+#include "tests/reliability/PointFiles.h"
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/support/CScriptedOsCalls.h"
-#include "tests/reliability/PointFiles.h"
 
 #include <gtest/gtest.h>
 

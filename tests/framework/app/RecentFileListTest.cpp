@@ -5,8 +5,8 @@
 #include "framework/core/CMenu.h"
 #include "framework/file/CFileException.h"
 
-#include "tests/support/SettingsDir.h"
 #include "tests/support/ExceptionCause.h"
+#include "tests/support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +112,7 @@ TEST_F(RecentFileListTest, RefusesAPathOf260CharactersOrMore)
     m_list.Add(strKorean);
     EXPECT_EQ(m_list[0], strKorean);
 
-    EXPECT_EQ(CauseOf<CFileException>([&] { m_list.Add(strLong + "b"); }),
-              CFileException::badPath);
+    EXPECT_EQ(CauseOf<CFileException>([&] { m_list.Add(strLong + "b"); }), CFileException::badPath);
     EXPECT_EQ(Entries(m_list), (Names{strKorean, strLong, "/data/P", ""}));
 }
 

@@ -39,7 +39,8 @@ TEST(AssertDeathTest, DebugBuildStopsAtABrokenInvariantWithItsPlace)
     int nEvaluated = 0;
     ASSERT(++nEvaluated == 1); // holds: the program goes on
     EXPECT_EQ(nEvaluated, 1);
-    EXPECT_DEATH(ASSERT(nEvaluated == 2), "AssertTest.cpp:[0-9]+: assertion failed: nEvaluated == 2");
+    EXPECT_DEATH(ASSERT(nEvaluated == 2),
+                 "AssertTest.cpp:[0-9]+: assertion failed: nEvaluated == 2");
 }
 
 TEST(AssertDeathTest, KindOfHoldsForTheClassAndItsBasesOnly)

@@ -1,5 +1,5 @@
-#include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/CMemoryFile.h"
+#include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/CTempDir.h"
 
 #include "framework/file/CArchive.h"

@@ -84,8 +84,8 @@ TEST(FileExceptionTest, CopiesKeepEveryField)
 
 TEST(ArchiveExceptionTest, AfxThrowArchiveExceptionCarriesCauseAndName)
 {
-    const auto e = RaisedBy<CArchiveException>(
-        [] { AfxThrowArchiveException(CArchiveException::endOfFile); });
+    const auto e =
+        RaisedBy<CArchiveException>([] { AfxThrowArchiveException(CArchiveException::endOfFile); });
     ASSERT_TRUE(e) << "nothing was thrown";
     EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
     EXPECT_EQ(e->m_cause, 3);

@@ -209,9 +209,9 @@ TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
     os.ShortWriteOn(1);
     CMirrorFile file;
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
-    EXPECT_EQ(CauseOf<CFileException>(
-                  [&] { file.Write(kNew.data(), static_cast<UINT>(kNew.size())); }),
-              CFileException::diskFull);
+    EXPECT_EQ(
+        CauseOf<CFileException>([&] { file.Write(kNew.data(), static_cast<UINT>(kNew.size())); }),
+        CFileException::diskFull);
     file.Abort();
     EXPECT_EQ(os.CallCount(Call::Rename), 0);
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kOld);
