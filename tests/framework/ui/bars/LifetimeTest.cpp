@@ -5,6 +5,7 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
 #include "framework/ui/CFlyByPrompt.h"
+#include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CToolBarStrip.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace
 {
@@ -121,3 +123,30 @@ INSTANTIATE_TEST_SUITE_P(Pointers, LifetimeTest,
                          ::testing::Values(Pointer::Resting, Pointer::Pressed),
                          [](const auto& info)
                          { return info.param == Pointer::Resting ? "Resting" : "Pressed"; });
+
+TEST_F(BarsTest, SmallFrameOfADestroyedFloatingBarReachesNothingOfIt)
+{
+    const QPoint pt = MainWindow()->mapToGlobal(QPoint(200, 200));
+    m_pFrame->FloatControlBar(&ToolBar(), CPoint(pt.x(), pt.y()));
+    ASSERT_TRUE(ToolBar().IsFloating());
+    CMiniDockFrameWnd* pDockFrame = ToolBar().GetDockFrame();
+    ASSERT_NE(pDockFrame, nullptr);
+    QPointer<QWidget> pDockWidget = AfxGetWidget(*pDockFrame);
+    ASSERT_TRUE(pDockWidget);
+    std::vector<QPointer<QToolButton>> buttons;
+    for (QToolButton* pButton : pDockWidget->findChildren<QToolButton*>())
+        buttons.emplace_back(pButton);
+    ASSERT_FALSE(buttons.empty()) << "the small frame has no close box";
+
+    m_pFrame->DestroyWindow(); // the frame, its bars and the small frame go now
+    m_pFrame = nullptr;
+    ASSERT_TRUE(pDockWidget);
+
+    for (const QPointer<QToolButton>& pButton : buttons)
+    {
+        ASSERT_TRUE(pButton);
+        pButton->click(); // the close box hid the bar while it lived
+    }
+    SpinWithoutDeleting(100);
+    EXPECT_TRUE(TheBarsTestApp().m_commands.empty());
+}
