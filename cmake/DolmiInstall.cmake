@@ -6,9 +6,8 @@ if(NOT DOLMI_WITH_QT)
     return() # the fuzz build has no program to install
 endif()
 
-# The desktop entry's id names the entry, the icon and the metainfo alike; the
-# program gives it to the window system as its application id.
-set(DOLMI_APP_ID io.github.dolmi.Dolmi)
+# DOLMI_APP_ID (set at the top) names the desktop entry, the icon and the
+# metainfo alike.
 set(dolmi_data_dir ${PROJECT_SOURCE_DIR}/data)
 set(dolmi_icon_dir ${PROJECT_SOURCE_DIR}/src/res/icons)
 

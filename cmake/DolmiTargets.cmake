@@ -1,6 +1,9 @@
 # Warnings that hold for every target of our own.
 function(dolmi_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(DOLMI_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # A static library of the framework or the program: sources in the folder, the

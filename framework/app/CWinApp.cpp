@@ -7,8 +7,8 @@
 #include "framework/core/CUserInterface.h"
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
+#include "framework/doc/CWndLinks.h"
 #include "framework/resource/AfxResource.h"
-#include "framework/ui/CWnd.h"
 
 #include <utility>
 
@@ -140,7 +140,7 @@ int CWinApp::Run()
 bool CWinApp::OnIdle(long lCount)
 {
     if (lCount <= 0 && m_pMainWnd != nullptr)
-        m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, 1);
+        AfxWndLinks().SendMessage(m_pMainWnd, WM_IDLEUPDATECMDUI, 1);
     return lCount < 1;
 }
 
@@ -303,7 +303,7 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         m_nCmdShow = SW_HIDE;
         if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr)
         {
-            m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+            AfxWndLinks().SendMessage(m_pMainWnd, WM_COMMAND, ID_FILE_PRINT_DIRECT);
             m_bEndedOnPurpose = true;
         }
         bResult = false;
@@ -371,23 +371,6 @@ int CWinApp::DoMessageBox(const std::string& strPrompt, UINT nType, UINT /*nIDPr
     return pUserInterface->MessageBox(strPrompt, m_strAppName, nType);
 }
 
-int AfxMessageBox(const std::string& strText, UINT nType)
-{
-    if (CWinApp* pApp = AfxGetApp())
-        return pApp->DoMessageBox(strText, nType, 0);
-    CUserInterface* pUserInterface = AfxGetUserInterface();
-    return pUserInterface != nullptr ? pUserInterface->MessageBox(strText, std::string(), nType)
-                                     : IDCANCEL;
-}
-
-int AfxMessageBox(UINT nIDPrompt, UINT nType)
-{
-    const std::string strText = AfxLoadString(nIDPrompt);
-    if (CWinApp* pApp = AfxGetApp())
-        return pApp->DoMessageBox(strText, nType, nIDPrompt);
-    return AfxMessageBox(strText, nType);
-}
-
 void CWinApp::OnFileNew()
 {
     if (m_pDocManager)
@@ -403,7 +386,7 @@ void CWinApp::OnFileOpen()
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd != nullptr)
-        m_pMainWnd->SendMessage(WM_CLOSE);
+        AfxWndLinks().SendMessage(m_pMainWnd, WM_CLOSE);
 }
 
 bool CWinApp::OnOpenRecentFile(UINT nID)

@@ -5,6 +5,7 @@
 #include "framework/core/AfxMsgMap.h"
 #include "framework/core/AfxTypes.h"
 #include "framework/core/CCmdTarget.h"
+#include "framework/doc/CDocHost.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ enum AfxPolicy : UINT
 // Start-up, as the program's entry point runs it: AfxWinInit, InitApplication,
 // InitInstance (false ends the program), Run, and ExitInstance, whose result
 // is the exit code.
-class CWinApp : public CCmdTarget
+class CWinApp : public CCmdTarget, public CDocHost
 {
     DECLARE_DYNAMIC(CWinApp)
 
@@ -90,15 +91,16 @@ public:
     void AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate);
     // Opens the named file (quotes and length cut, made a full path); the
     // document, or null when nothing was opened.
-    virtual CDocument* OpenDocumentFile(const std::string& strFileName);
+    CDocument* OpenDocumentFile(const std::string& strFileName) override;
     // Puts a full path first in the recent-file list, if there is a list.
-    virtual void AddToRecentFileList(const std::string& strPathName);
+    void AddToRecentFileList(const std::string& strPathName) override;
     // Whether every document may be closed (asks about modified ones).
     virtual bool SaveAllModified();
     // Closes every document, and with it its frames. bEndSession: the desktop
     // session ends; nothing is asked and nothing is written.
     void CloseAllDocuments(bool bEndSession);
     int GetOpenDocumentCount() const;
+    CDocManager* GetDocManager() override { return m_pDocManager.get(); }
 
     // The command line.
     // Feeds m_argv[1...] to rCmdInfo, switch by switch.
@@ -117,7 +119,7 @@ public:
 
     // Shows a message box captioned with the application name, adding the
     // usual icon when none is asked for; the button chosen.
-    virtual int DoMessageBox(const std::string& strPrompt, UINT nType, UINT nIDPrompt);
+    int DoMessageBox(const std::string& strPrompt, UINT nType, UINT nIDPrompt) override;
 
     // Commands. Public, so that derived message maps can name them.
     void OnFileNew();
@@ -129,7 +131,6 @@ public:
     bool OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
-    CWnd* m_pMainWnd = nullptr;      // the main frame; it deletes itself
     std::string m_strAppName;        // caption of message boxes, profile key
     std::string m_strExeName;        // program file name without folder and extension
     std::string m_strProfileName;    // <exe>.INI until SetRegistryKey
@@ -158,10 +159,3 @@ CWinApp* AfxGetApp();
 // the program file name from argv[0], the application name (when the object
 // was made without one) from AFX_IDS_APP_TITLE, and the first profile name.
 bool AfxWinInit(int argc, char** argv);
-
-// A framework message box: caption the application name; an OK or OK-Cancel
-// box without an icon gets MB_ICONEXCLAMATION, a Yes-No(-Cancel) box without
-// an icon MB_ICONQUESTION.
-int AfxMessageBox(const std::string& strText, UINT nType = MB_OK);
-// The same with the string nIDPrompt of the string table.
-int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK);

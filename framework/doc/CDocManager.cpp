@@ -1,14 +1,14 @@
 #include "framework/doc/CDocManager.h"
 
-#include "framework/app/CWinApp.h"
+#include "framework/core/AfxAssert.h"
 #include "framework/core/AfxRes.h"
 #include "framework/core/CUserInterface.h"
+#include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CDocument.h"
+#include "framework/doc/CWndLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CView.h"
 
 #include <cerrno>
 #include <climits>
@@ -73,8 +73,8 @@ void CDocManager::OnFileOpen()
     std::string strNewName;
     if (!DoPromptFileName(strNewName, AFX_IDS_OPENFILE, 0, true, nullptr))
         return;
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->OpenDocumentFile(strNewName);
+    if (CDocHost* pHost = AfxGetDocHost())
+        pHost->OpenDocumentFile(strNewName);
     else
         OpenDocumentFile(strNewName);
 }
@@ -107,8 +107,8 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
         return nullptr;
 
     // Once the main window exists, a shortcut opens the file it leads to.
-    CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr && pApp->m_pMainWnd != nullptr)
+    CDocHost* pHost = AfxGetDocHost();
+    if (pHost != nullptr && pHost->m_pMainWnd != nullptr)
     {
         std::optional<std::string> strTarget = ResolveShortcut(strPathName);
         if (strTarget && !AfxIsPathTooLong(*strTarget))
@@ -140,14 +140,19 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
         CFrameWnd* pFrame = nullptr;
         for (CView* pView : pOpenDocument->GetViews())
         {
-            if ((pFrame = pView->GetParentFrame()) != nullptr)
+            if ((pFrame = AfxWndLinks().GetParentFrame(pView)) != nullptr)
                 break;
         }
         if (pFrame != nullptr)
-            pFrame->ActivateFrame();
+            AfxWndLinks().ActivateFrame(pFrame);
         // The main window is always a frame.
-        if (pApp != nullptr && pApp->m_pMainWnd != nullptr && pApp->m_pMainWnd != pFrame)
-            static_cast<CFrameWnd*>(pApp->m_pMainWnd)->ActivateFrame();
+        if (pHost != nullptr && pHost->m_pMainWnd != nullptr)
+        {
+            CFrameWnd* pMainFrame = AfxWndLinks().GetFrame(pHost->m_pMainWnd);
+            ASSERT(pMainFrame != nullptr);
+            if (pMainFrame != nullptr && pMainFrame != pFrame)
+                AfxWndLinks().ActivateFrame(pMainFrame);
+        }
         return pOpenDocument;
     }
 

@@ -1,11 +1,11 @@
 #include "framework/doc/CDocTemplate.h"
 
+#include "framework/core/AfxAssert.h"
 #include "framework/doc/CCreateContext.h"
 #include "framework/doc/CDocument.h"
+#include "framework/doc/CWndLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
-#include "framework/ui/AfxWin.h"
-#include "framework/ui/CFrameWnd.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 
@@ -92,8 +92,13 @@ CDocument* CDocTemplate::CreateNewDocument()
     std::unique_ptr<CObject> pObject = m_pDocClass->CreateObject();
     if (!pObject)
         return nullptr;
-    auto pDocument = std::unique_ptr<CDocument>(static_cast<CDocument*>(pObject.release()));
-    CDocument* pResult = pDocument.get();
+    // A document class that is no CDocument is a fault of the program.
+    ASSERT(pObject->IsKindOf(RUNTIME_CLASS(CDocument)));
+    CDocument* pResult = AfxDynamicDowncast<CDocument>(pObject.get());
+    if (pResult == nullptr)
+        return nullptr;
+    pObject.release();
+    auto pDocument = std::unique_ptr<CDocument>(pResult);
     AddDocument(std::move(pDocument));
     return pResult;
 }
@@ -113,15 +118,12 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
         return nullptr;
     // From here on the frame deletes itself when its window is destroyed,
     // also when loading it fails.
-    auto* pFrame = static_cast<CFrameWnd*>(pObject.release());
-    if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
-        return nullptr;
-    return pFrame;
+    return AfxWndLinks().LoadFrame(std::move(pObject), m_nIDResource, context);
 }
 
 void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, bool bMakeVisible)
 {
-    pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
+    AfxWndLinks().InitialUpdateFrame(pFrame, pDoc, bMakeVisible);
 }
 
 bool CDocTemplate::SaveAllModified()

@@ -1,10 +1,11 @@
 #include "framework/doc/CDocument.h"
 
-#include "framework/app/CWinApp.h"
 #include "framework/core/AfxRes.h"
+#include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CWaitCursor.h"
+#include "framework/doc/CWndLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/file/CArchive.h"
 #include "framework/file/CArchiveException.h"
@@ -13,8 +14,6 @@
 #include "framework/file/CMirrorFile.h"
 #include "framework/file/COsCalls.h"
 #include "framework/resource/AfxResource.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CView.h"
 
 #include <algorithm>
 #include <functional>
@@ -82,7 +81,7 @@ CDocument::~CDocument()
 {
     // Views that outlive the document must not reach it.
     for (CView* pView : m_viewList)
-        pView->m_pDocument = nullptr;
+        AfxWndLinks().SetDocument(pView, nullptr);
 }
 
 void CDocument::SetTitle(const std::string& strTitle)
@@ -107,7 +106,7 @@ void CDocument::AddView(CView* pView)
         std::find(m_viewList.begin(), m_viewList.end(), pView) != m_viewList.end())
         return;
     m_viewList.push_back(pView);
-    pView->m_pDocument = this;
+    AfxWndLinks().SetDocument(pView, this);
     OnChangedViewList();
 }
 
@@ -117,7 +116,7 @@ void CDocument::RemoveView(CView* pView)
     if (it == m_viewList.end())
         return;
     m_viewList.erase(it);
-    pView->m_pDocument = nullptr;
+    AfxWndLinks().SetDocument(pView, nullptr);
     OnChangedViewList(); // may delete this document
 }
 
@@ -126,7 +125,7 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
     for (CView* pView : std::vector<CView*>(m_viewList))
     {
         if (pView != pSender)
-            pView->OnUpdate(pSender, lHint, pHint);
+            AfxWndLinks().OnUpdate(pView, pSender, lHint, pHint);
     }
 }
 
@@ -147,17 +146,14 @@ void CDocument::UpdateFrameCounts()
     std::vector<CFrameWnd*> frames;
     for (CView* pView : m_viewList)
     {
-        if (!pView->IsWindowVisible())
+        if (!AfxWndLinks().IsWindowVisible(pView))
             continue;
-        CFrameWnd* pFrame = pView->GetParentFrame();
+        CFrameWnd* pFrame = AfxWndLinks().GetParentFrame(pView);
         if (pFrame != nullptr && std::find(frames.begin(), frames.end(), pFrame) == frames.end())
             frames.push_back(pFrame);
     }
     for (std::size_t i = 0; i < frames.size(); ++i)
-    {
-        frames[i]->m_nWindow = frames.size() == 1 ? 0 : static_cast<int>(i + 1);
-        frames[i]->OnUpdateFrameTitle(true);
-    }
+        AfxWndLinks().UpdateFrameTitle(frames[i], frames.size() == 1 ? 0 : static_cast<int>(i + 1));
 }
 
 void CDocument::SetPathName(const std::string& strPathName, bool bAddToMRU)
@@ -169,8 +165,8 @@ void CDocument::SetPathName(const std::string& strPathName, bool bAddToMRU)
     SetTitle(AfxGetFileTitle(m_strPathName));
     if (bAddToMRU)
     {
-        if (CWinApp* pApp = AfxGetApp())
-            pApp->AddToRecentFileList(m_strPathName);
+        if (CDocHost* pHost = AfxGetDocHost())
+            pHost->AddToRecentFileList(m_strPathName);
     }
 }
 
@@ -273,11 +269,11 @@ void CDocument::OnCloseDocument()
     while (!m_viewList.empty())
     {
         CView* pView = m_viewList.front();
-        CFrameWnd* pFrame = pView->GetParentFrame();
+        CFrameWnd* pFrame = AfxWndLinks().GetParentFrame(pView);
         if (pFrame != nullptr)
-            pFrame->DestroyWindow();
+            AfxWndLinks().DestroyWindow(pFrame);
         else
-            pView->DestroyWindow();
+            AfxWndLinks().DestroyWindow(pView);
         // A window that is already gone leaves its view listed; drop it.
         if (!m_viewList.empty() && m_viewList.front() == pView)
             RemoveView(pView);
@@ -299,7 +295,7 @@ bool CDocument::CanCloseFrame(CFrameWnd* pFrame)
     // Another frame showing this document keeps it open.
     for (CView* pView : m_viewList)
     {
-        CFrameWnd* pViewFrame = pView->GetParentFrame();
+        CFrameWnd* pViewFrame = AfxWndLinks().GetParentFrame(pView);
         if (pViewFrame != nullptr && pViewFrame != pFrame)
             return true;
     }
@@ -345,10 +341,11 @@ bool CDocument::DoSave(const std::optional<std::string>& strPathName, bool bRepl
                 m_pDocTemplate->GetDocString(strExt, CDocTemplate::filterExt) && !strExt.empty())
                 strNewName += strExt;
         }
-        CWinApp* pApp = AfxGetApp();
+        CDocHost* pHost = AfxGetDocHost();
         CDocManager localManager;
-        CDocManager& manager =
-            pApp != nullptr && pApp->m_pDocManager ? *pApp->m_pDocManager : localManager;
+        CDocManager& manager = pHost != nullptr && pHost->GetDocManager() != nullptr
+                                   ? *pHost->GetDocManager()
+                                   : localManager;
         if (!manager.DoPromptFileName(strNewName, AFX_IDS_SAVEFILE, 0, false, m_pDocTemplate))
             return false;
     }

@@ -1,12 +1,11 @@
 #include "framework/doc/CSingleDocTemplate.h"
 
-#include "framework/app/CWinApp.h"
 #include "framework/core/AfxRes.h"
+#include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocument.h"
 #include "framework/doc/CWaitCursor.h"
+#include "framework/doc/CWndLinks.h"
 #include "framework/resource/AfxResource.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CView.h"
 
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
@@ -52,7 +51,7 @@ CFrameWnd* FrameOfDocument(CDocument* pDocument)
 {
     for (CView* pView : pDocument->GetViews())
     {
-        if (CFrameWnd* pFrame = pView->GetParentFrame())
+        if (CFrameWnd* pFrame = AfxWndLinks().GetParentFrame(pView))
             return pFrame;
     }
     return nullptr;
@@ -63,7 +62,7 @@ void CSingleDocTemplate::DestroyCreatedFrame(CFrameWnd* pFrame, CDocument* pDocu
 {
     // Destroying the frame destroys its view, and the document closes when
     // its last view goes; one that had no view yet is dropped here.
-    pFrame->DestroyWindow();
+    AfxWndLinks().DestroyWindow(pFrame);
     if (m_pOnlyDoc && m_pOnlyDoc.get() == pDocument)
         RemoveDocument(pDocument);
 }
@@ -145,9 +144,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::optional<std::string>
         pDocument->SetPathName(*strPathName);
     }
 
-    CWinApp* pApp = AfxGetApp();
-    if (bCreated && pApp != nullptr && pApp->m_pMainWnd == nullptr)
-        pApp->m_pMainWnd = pFrame;
+    CDocHost* pHost = AfxGetDocHost();
+    if (bCreated && pHost != nullptr && pHost->m_pMainWnd == nullptr)
+        pHost->m_pMainWnd = AfxWndLinks().GetWnd(pFrame);
     InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
     return pDocument;
 }

@@ -33,7 +33,7 @@ int AfxWinMain(int argc, char** argv)
     {
         // The desktop asks first whether the program may end; only when it
         // really ends the session (Qt then quits) are the documents closed.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest,
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                          [](QSessionManager& manager)
                          {
                              CWnd* pMainWnd = AfxGetMainWnd();
@@ -41,7 +41,7 @@ int AfxWinMain(int argc, char** argv)
                                  pMainWnd->SendMessage(WM_QUERYENDSESSION) == 0)
                                  manager.cancel();
                          });
-        QObject::connect(&app, &QCoreApplication::aboutToQuit,
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                          []
                          {
                              if (CWnd* pMainWnd = AfxGetMainWnd())

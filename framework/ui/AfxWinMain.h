@@ -7,6 +7,3 @@
 // window, if one was made, and goes straight to the exit step; the exit code
 // is then 1 unless the command line ended the start-up on purpose.
 int AfxWinMain(int argc, char** argv);
-
-// The desktop entry's id, which the window system gets as the application id.
-#define AFX_DESKTOP_FILE_NAME "io.github.dolmi.Dolmi"

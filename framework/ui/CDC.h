@@ -52,7 +52,8 @@ public:
 
     // The paint target, defined by the Qt layer (framework/ui/CDC.cpp).
     struct Impl;
-    Impl& GetImpl() const { return *m_pImpl; }
+    Impl& GetImpl() { return *m_pImpl; }
+    const Impl& GetImpl() const { return *m_pImpl; }
 
 private:
     std::unique_ptr<Impl> m_pImpl;

@@ -9,13 +9,23 @@
 #include <QMainWindow>
 #include <QWidget>
 
-CFlyByPrompt::CFlyByPrompt(CControlBar& bar, QWidget& widget) : m_bar(bar), m_widget(widget)
+CFlyByPrompt::CFlyByPrompt(CControlBar& bar, QWidget& widget) : m_pBar(&bar), m_widget(widget)
 {
+    // The timers are ours and die with us; they are their own context.
     m_timerWait.setSingleShot(true);
     m_timerWait.setInterval(nWaitMs);
-    QObject::connect(&m_timerWait, &QTimer::timeout, [this] { OnWaitTimer(); });
+    QObject::connect(&m_timerWait, &QTimer::timeout, &m_timerWait, [this] { OnWaitTimer(); });
     m_timerCheck.setInterval(nCheckMs);
-    QObject::connect(&m_timerCheck, &QTimer::timeout, [this] { OnCheckTimer(); });
+    QObject::connect(&m_timerCheck, &QTimer::timeout, &m_timerCheck, [this] { OnCheckTimer(); });
+}
+
+void CFlyByPrompt::Detach()
+{
+    m_timerWait.stop();
+    m_timerCheck.stop();
+    m_pBar = nullptr;
+    m_nHover.reset();
+    m_nShown.reset();
 }
 
 void CFlyByPrompt::OnMouseMove(std::optional<UINT> nID)
@@ -73,7 +83,7 @@ void CFlyByPrompt::OnCheckTimer()
 
 bool CFlyByPrompt::CanShow() const
 {
-    CFrameWnd* pFrame = m_bar.GetDockingFrame();
+    CFrameWnd* pFrame = m_pBar != nullptr ? m_pBar->GetDockingFrame() : nullptr;
     if (pFrame == nullptr)
         return false;
     QMainWindow* pMain = AfxGetMainWindow(*pFrame);
@@ -89,7 +99,7 @@ bool CFlyByPrompt::CanShow() const
 
 void CFlyByPrompt::Show(UINT nID)
 {
-    CFrameWnd* pFrame = m_bar.GetDockingFrame();
+    CFrameWnd* pFrame = m_pBar != nullptr ? m_pBar->GetDockingFrame() : nullptr;
     if (pFrame == nullptr)
         return;
     m_nShown = nID;
@@ -104,6 +114,6 @@ void CFlyByPrompt::Restore()
     if (!m_nShown)
         return;
     m_nShown.reset();
-    if (CFrameWnd* pFrame = m_bar.GetDockingFrame())
+    if (CFrameWnd* pFrame = m_pBar != nullptr ? m_pBar->GetDockingFrame() : nullptr)
         pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
 }

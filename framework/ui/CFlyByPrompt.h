@@ -30,6 +30,8 @@ public:
     void OnLButtonUp(std::optional<UINT> nID);
     // The pointer left the bar.
     void OnLeave();
+    // The bar is going: the timers stop and nothing reaches the bar again.
+    void Detach();
 
     // The command whose prompt the pane shows, or nothing.
     std::optional<UINT> GetShownPrompt() const { return m_nShown; }
@@ -42,7 +44,7 @@ private:
     void Show(UINT nID);
     void Restore();
 
-    CControlBar& m_bar;
+    CControlBar* m_pBar; // null once detached
     QWidget& m_widget;
     QTimer m_timerWait;
     QTimer m_timerCheck;

@@ -97,7 +97,8 @@ class CSeparatorWatcher : public QObject
 {
 public:
     CSeparatorWatcher(QMenu* pQMenu, CFrameWnd& frame, CMenu* pMenu)
-        : QObject(pQMenu), m_pQMenu(pQMenu), m_pFrame(&frame), m_pMenu(pMenu)
+        : QObject(pQMenu), m_pQMenu(pQMenu), m_pFrame(&frame), m_pFrameAlive(AfxGetReceiver(frame)),
+          m_pMenu(pMenu)
     {
         pQMenu->installEventFilter(this);
     }
@@ -109,7 +110,7 @@ protected:
         {
             auto* pMouse = static_cast<QMouseEvent*>(pEvent);
             QAction* pAction = m_pQMenu->actionAt(pMouse->position().toPoint());
-            if (pAction != nullptr && pAction->isSeparator())
+            if (pAction != nullptr && pAction->isSeparator() && m_pFrameAlive != nullptr)
                 m_pFrame->OnMenuSelect(0, MF_SEPARATOR, m_pMenu);
         }
         return QObject::eventFilter(pObject, pEvent);
@@ -118,6 +119,7 @@ protected:
 private:
     QMenu* m_pQMenu;
     CFrameWnd* m_pFrame;
+    QPointer<QObject> m_pFrameAlive; // null once the frame's window is gone
     CMenu* m_pMenu;
 };
 
@@ -125,7 +127,7 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
 {
     QPointer<QMenu> pGuard(pQMenu);
     CFrameWnd* pFrame = &frame;
-    QObject::connect(pQMenu, &QMenu::aboutToShow, pQMenu,
+    QObject::connect(pQMenu, &QMenu::aboutToShow, AfxGetReceiver(frame),
                      [pFrame, pGuard, pMenu, nIndex, bTopLevel]()
                      {
                          if (pGuard == nullptr)
@@ -138,11 +140,11 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
                      });
     if (bTopLevel)
     {
-        QObject::connect(pQMenu, &QMenu::aboutToHide, pQMenu,
+        QObject::connect(pQMenu, &QMenu::aboutToHide, AfxGetReceiver(frame),
                          [pFrame]() { pFrame->OnExitMenuLoop(false); });
     }
     new CSeparatorWatcher(pQMenu, frame, pMenu);
-    QObject::connect(pQMenu, &QMenu::hovered, pQMenu,
+    QObject::connect(pQMenu, &QMenu::hovered, AfxGetReceiver(frame),
                      [pFrame, pMenu](QAction* pAction)
                      {
                          if (pAction->menu() != nullptr)
@@ -189,7 +191,7 @@ void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
         ApplyItemState(pAction, item);
         UINT nID = item.nID;
         // The command arrives after the menu has closed, as a menu choice does.
-        QObject::connect(pAction, &QAction::triggered, pQMenu,
+        QObject::connect(pAction, &QAction::triggered, AfxGetReceiver(frame),
                          [pFrame, nID]() { pFrame->PostMessage(WM_COMMAND, nID); });
     }
 }
@@ -281,7 +283,7 @@ void AfxBuildMenuBar(CFrameWnd& frame)
         }
         QAction* pAction = pBar->addAction(AfxToQString(item.strText));
         UINT nID = item.nID;
-        QObject::connect(pAction, &QAction::triggered, pBar,
+        QObject::connect(pAction, &QAction::triggered, AfxGetReceiver(frame),
                          [pFrame, nID]() { pFrame->PostMessage(WM_COMMAND, nID); });
     }
 }

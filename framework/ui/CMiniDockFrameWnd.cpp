@@ -5,6 +5,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CControlBar.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CWndImpl.h"
 
 #include <QContextMenuEvent>
 #include <QMainWindow>
@@ -45,7 +46,8 @@ public:
         m_pClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
         m_pClose->setIconSize(QSize(cy - 6, cy - 6));
         m_pClose->setFixedSize(cy - 2, cy - 2);
-        QObject::connect(m_pClose, &QToolButton::clicked, [this] { m_wnd.OnHideBar(); });
+        QObject::connect(m_pClose, &QToolButton::clicked, AfxGetReceiver(m_wnd),
+                         [this] { m_wnd.OnHideBar(); });
     }
 
     QToolButton* GetCloseBox() const { return m_pClose; }

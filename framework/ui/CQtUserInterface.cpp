@@ -150,19 +150,17 @@ int CQtUserInterface::RunMessageLoop()
     // about to wait having woken up since the last pass.
     bool bIdlePending = true;
     QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance();
-    QMetaObject::Connection wake = QObject::connect(pDispatcher, &QAbstractEventDispatcher::awake,
-                                                    [&bIdlePending]() { bIdlePending = true; });
-    QMetaObject::Connection block =
-        QObject::connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                         [&bIdlePending]()
-                         {
-                             if (!bIdlePending)
-                                 return;
-                             bIdlePending = false;
-                             RunIdle();
-                         });
-    int nExitCode = QApplication::exec();
-    QObject::disconnect(wake);
-    QObject::disconnect(block);
-    return nExitCode;
+    // The connections end with this loop, however it ends.
+    QObject loopScope;
+    QObject::connect(pDispatcher, &QAbstractEventDispatcher::awake, &loopScope,
+                     [&bIdlePending]() { bIdlePending = true; });
+    QObject::connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, &loopScope,
+                     [&bIdlePending]()
+                     {
+                         if (!bIdlePending)
+                             return;
+                         bIdlePending = false;
+                         RunIdle();
+                     });
+    return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CWndImpl.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -83,7 +84,7 @@ bool CStatusBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
     AfxAttachWidget(*this, pStatusBar, nID);
     // Status tips of Qt's own (none of ours set any) would hide the panes;
     // they go to the message pane instead.
-    QObject::connect(pStatusBar, &QStatusBar::messageChanged, pStatusBar,
+    QObject::connect(pStatusBar, &QStatusBar::messageChanged, AfxGetReceiver(*this),
                      [this](const QString& text)
                      {
                          if (text.isEmpty())

@@ -6,6 +6,7 @@
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CToolBarStrip.h"
 #include "framework/ui/CToolBarStyle.h"
+#include "framework/ui/CWndImpl.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -60,20 +61,23 @@ private:
 class CDragWatcher : public QObject
 {
 public:
-    CDragWatcher(QObject* pParent, std::function<void()> fnDragEnded)
-        : QObject(pParent), m_fnDragEnded(std::move(fnDragEnded))
+    // pReceiver: the bar's connection context; the end of a drag reaches the
+    // bar only while it lives.
+    CDragWatcher(QObject* pParent, QObject* pReceiver, std::function<void()> fnDragEnded)
+        : QObject(pParent), m_pReceiver(pReceiver), m_fnDragEnded(std::move(fnDragEnded))
     {
     }
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
-        if (pEvent->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, this, m_fnDragEnded);
+        if (pEvent->type() == QEvent::MouseButtonRelease && m_pReceiver != nullptr)
+            QTimer::singleShot(0, m_pReceiver, m_fnDragEnded);
         return QObject::eventFilter(pObject, pEvent);
     }
 
 private:
+    QPointer<QObject> m_pReceiver;
     std::function<void()> m_fnDragEnded;
 };
 
@@ -117,7 +121,12 @@ struct CToolBar::Impl
 
 CToolBar::CToolBar() : m_pImpl(std::make_unique<Impl>()) {}
 
-CToolBar::~CToolBar() = default;
+CToolBar::~CToolBar()
+{
+    // The strip may outlive us for a moment (its frame's widgets go later).
+    if (m_pImpl->pStrip != nullptr)
+        m_pImpl->pStrip->Detach();
+}
 
 bool CToolBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
 {
@@ -164,7 +173,7 @@ bool CToolBar::CreateEx(CWnd* pParentWnd, UINT dwCtrlStyle, UINT dwStyle, CRect,
         return false;
     OnBarStateChanged();
 
-    QObject::connect(pToolBar, &QToolBar::orientationChanged, pStrip,
+    QObject::connect(pToolBar, &QToolBar::orientationChanged, AfxGetReceiver(*this),
                      [this](Qt::Orientation) { OnBarStateChanged(); });
     // Qt's own dragging floats a bar that is dropped away from the dock
     // areas as a bare window; such a bar moves into our small frame instead.
@@ -178,9 +187,9 @@ bool CToolBar::CreateEx(CWnd* pParentWnd, UINT dwCtrlStyle, UINT dwStyle, CRect,
             Float(CPoint(pos.x(), pos.y()));
         }
     };
-    pToolBar->installEventFilter(new CDragWatcher(pToolBar, fnAdopt));
+    pToolBar->installEventFilter(new CDragWatcher(pToolBar, AfxGetReceiver(*this), fnAdopt));
     QObject::connect(
-        pToolBar, &QToolBar::topLevelChanged, pStrip,
+        pToolBar, &QToolBar::topLevelChanged, AfxGetReceiver(*this),
         [fnAdopt](bool bTopLevel)
         {
             if (bTopLevel)

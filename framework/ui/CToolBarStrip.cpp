@@ -27,7 +27,7 @@ bool IsSeparator(const CToolBarStrip::Button& button)
 } // namespace
 
 CToolBarStrip::CToolBarStrip(CToolBar& bar, QWidget* pParent)
-    : QWidget(pParent), m_bar(bar), m_flyBy(bar, *this)
+    : QWidget(pParent), m_pBar(&bar), m_flyBy(bar, *this)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -248,7 +248,7 @@ bool CToolBarStrip::event(QEvent* pEvent)
         auto* pHelp = static_cast<QHelpEvent*>(pEvent);
         int nHit = HitTest(pHelp->pos());
         std::string strTip;
-        if ((m_bar.GetBarStyle() & CBRS_TOOLTIPS) != 0 && nHit >= 0 &&
+        if ((BarStyle() & CBRS_TOOLTIPS) != 0 && nHit >= 0 &&
             AfxLoadToolTipText(m_buttons[static_cast<std::size_t>(nHit)].nID, strTip) &&
             !strTip.empty())
         {
@@ -343,7 +343,7 @@ void CToolBarStrip::mouseMoveEvent(QMouseEvent* pEvent)
         if (nHit >= 0)
             update(GetItemRect(nHit));
     }
-    if ((m_bar.GetBarStyle() & CBRS_FLYBY) != 0)
+    if ((BarStyle() & CBRS_FLYBY) != 0)
         m_flyBy.OnMouseMove(CommandAt(point));
     QWidget::mouseMoveEvent(pEvent);
 }
@@ -357,7 +357,7 @@ void CToolBarStrip::mousePressEvent(QMouseEvent* pEvent)
     }
     QPoint point = pEvent->position().toPoint();
     int nHit = HitTest(point);
-    if ((m_bar.GetBarStyle() & CBRS_FLYBY) != 0)
+    if ((BarStyle() & CBRS_FLYBY) != 0)
         m_flyBy.OnLButtonDown(CommandAt(point));
     if (nHit < 0)
     {
@@ -381,7 +381,7 @@ void CToolBarStrip::mouseReleaseEvent(QMouseEvent* pEvent)
     }
     QPoint point = pEvent->position().toPoint();
     int nHit = HitTest(point);
-    if ((m_bar.GetBarStyle() & CBRS_FLYBY) != 0)
+    if ((BarStyle() & CBRS_FLYBY) != 0)
         m_flyBy.OnLButtonUp(CommandAt(point));
     int nPressed = m_nPressed;
     m_nPressed = -1;
@@ -393,18 +393,29 @@ void CToolBarStrip::mouseReleaseEvent(QMouseEvent* pEvent)
 
 void CToolBarStrip::Click(int nIndex)
 {
-    CFrameWnd* pFrame = m_bar.GetDockingFrame();
+    CFrameWnd* pFrame = m_pBar != nullptr ? m_pBar->GetDockingFrame() : nullptr;
     if (pFrame == nullptr)
         return;
     UINT nID = m_buttons[static_cast<std::size_t>(nIndex)].nID;
     // The button's state is brought up to date first; a command that has
     // become disabled is dropped.
     QPointer<CToolBarStrip> pThis(this);
-    m_bar.OnUpdateCmdUI(pFrame, AfxAutoDisable::Yes);
+    m_pBar->OnUpdateCmdUI(pFrame, AfxAutoDisable::Yes);
     if (pThis.isNull() ||
         (m_buttons[static_cast<std::size_t>(nIndex)].nStyle & (TBBS_DISABLED | TBBS_SEPARATOR)) != 0)
         return;
     pFrame->SendMessage(WM_COMMAND, nID, 0);
+}
+
+void CToolBarStrip::Detach()
+{
+    m_pBar = nullptr;
+    m_flyBy.Detach();
+}
+
+UINT CToolBarStrip::BarStyle() const
+{
+    return m_pBar != nullptr ? m_pBar->GetBarStyle() : 0;
 }
 
 void CToolBarStrip::leaveEvent(QEvent* pEvent)

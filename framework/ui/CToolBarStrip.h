@@ -59,6 +59,8 @@ public:
     CFlyByPrompt& GetFlyBy() { return m_flyBy; }
     // Runs the button's command as a click does, if it is still enabled.
     void Click(int nIndex);
+    // The bar is going: the strip shows what it has but reaches the bar no more.
+    void Detach();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -79,7 +81,10 @@ private:
     void MakePixmaps();
     std::optional<UINT> CommandAt(QPoint point) const;
 
-    CToolBar& m_bar;
+    // The bar's style bits, 0 once detached.
+    UINT BarStyle() const;
+
+    CToolBar* m_pBar; // null once detached
     std::vector<Button> m_buttons;
     QImage m_imageIndexed;
     std::vector<QPixmap> m_pixmaps;

@@ -5,6 +5,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWidget.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CQtWndLinks.h"
 #include "framework/ui/CWndImpl.h"
 #include "framework/ui/CWndWidget.h"
 
@@ -31,6 +32,10 @@ namespace
 {
 
 constexpr const char* kWndProperty = "dolmiWnd";
+
+// Documents and the application reach views and frames through these links;
+// they are in place before the first window is made.
+const bool g_bWndLinksInstalled = (AfxSetWndLinks(&CQtWndLinks::Instance()), true);
 
 // The message being handled, for CWnd::Default; saved and restored around
 // every dispatch, so that a window deleted by its handler is never touched.
@@ -140,6 +145,7 @@ CWnd::CWnd() : m_pImpl(std::make_unique<Impl>()) {}
 
 CWnd::~CWnd()
 {
+    m_pImpl->m_pReceiver.reset();
     QWidget* pWidget = m_pImpl->m_pWidget;
     m_pImpl->m_pWidget = nullptr;
     DetachWidget(*this, pWidget);
@@ -257,6 +263,8 @@ bool CWnd::DestroyWindow()
     }
     QWidget* pWidget = impl.m_pWidget;
     impl.m_pWidget = nullptr;
+    // The old widgets' connections end here; a new window makes its own.
+    impl.m_pReceiver = std::make_unique<QObject>();
     DetachWidget(*this, pWidget);
     DisposeWidget(pWidget);
     impl.m_bDestroying = false;
@@ -819,6 +827,11 @@ void AfxPostQuitMessage(int nExitCode)
     // loop at once, which would close the next dialog before it shows.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(nExitCode);
+}
+
+QObject* AfxGetReceiver(CWnd& wnd)
+{
+    return wnd.GetImpl().m_pReceiver.get();
 }
 
 QWidget* AfxGetWidget(const CWnd& wnd)

@@ -122,7 +122,8 @@ public:
 
     // The window's private state, defined by the Qt layer (framework/ui/CWndImpl.h).
     struct Impl;
-    Impl& GetImpl() const { return *m_pImpl; }
+    Impl& GetImpl() { return *m_pImpl; }
+    const Impl& GetImpl() const { return *m_pImpl; }
 
 protected:
     // Called last when the window has been destroyed; frames and views delete

@@ -5,15 +5,22 @@
 
 #include "framework/ui/CWnd.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+
+#include <memory>
 
 class QPainter;
 
 struct CWnd::Impl
 {
     QPointer<QWidget> m_pWidget;
+    // The context of every connection whose slot reaches the window object:
+    // replaced when the window is destroyed and gone with the object, so
+    // that no signal of a widget that outlives either reaches the window.
+    std::unique_ptr<QObject> m_pReceiver = std::make_unique<QObject>();
     UINT m_nID = 0;
     UINT m_dwStyle = 0;
     UINT m_dwExStyle = 0;
@@ -46,6 +53,9 @@ struct CWnd::Impl
     // The window colour of text areas, the background of a view.
     QColor BackgroundColor() const;
 };
+
+// The context object for connections to the window (see m_pReceiver).
+QObject* AfxGetReceiver(CWnd& wnd);
 
 class CFrameWnd;
 // Makes the frame's menu bar from its menu (called while the frame is created).

@@ -1,5 +1,6 @@
 #include "src/view/CDolmiView.h"
 
+#include "framework/core/AfxAssert.h"
 #include "framework/ui/CDC.h"
 #include "src/doc/CDolmiDoc.h"
 
@@ -30,6 +31,7 @@ CDolmiView::~CDolmiView() = default;
 
 CDolmiDoc* CDolmiView::GetDocument() const
 {
+    ASSERT(m_pDocument == nullptr || m_pDocument->IsKindOf(RUNTIME_CLASS(CDolmiDoc)));
     return static_cast<CDolmiDoc*>(m_pDocument);
 }
 

@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a point file through the same file, archive and
 // document calls as the open step. No input may crash or reach outside the
 // document; a load that succeeds must store the same bytes back.
-#include "tests/framework/file/CMemoryFile.h"
+#include "tests/support/CMemoryFile.h"
 
 #include "framework/file/CArchive.h"
 #include "framework/file/CException.h"

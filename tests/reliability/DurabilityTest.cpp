@@ -4,10 +4,10 @@
 #include "framework/core/AfxRes.h"
 #include "framework/file/CFileException.h"
 #include "framework/resource/AfxResource.h"
-#include "tests/framework/doc/CFakeUserInterface.h"
-#include "tests/reliability/CScriptedOsCalls.h"
 #include "tests/reliability/PointFiles.h"
 #include "tests/reliability/RunAsNobody.h"
+#include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CScriptedOsCalls.h"
 
 #include <gtest/gtest.h>
 

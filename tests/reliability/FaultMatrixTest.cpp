@@ -14,9 +14,9 @@
 #include "framework/file/CFileException.h"
 #include "framework/ui/CFrameWnd.h"
 #include "src/app/CDolmiApp.h"
-#include "tests/framework/doc/CFakeUserInterface.h"
-#include "tests/reliability/CScriptedOsCalls.h"
 #include "tests/reliability/PointFiles.h"
+#include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // Needs root to mount it; skipped otherwise.
 #include "framework/file/CFileException.h"
 #include "framework/settings/CRegistry.h"
-#include "tests/framework/doc/CFakeUserInterface.h"
 #include "tests/reliability/PointFiles.h"
+#include "tests/support/CFakeUserInterface.h"
 
 #include <gtest/gtest.h>
 

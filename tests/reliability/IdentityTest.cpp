@@ -5,7 +5,7 @@
 // save every name holds the same bytes, getfacl and getfattr say what they
 // said before, owner, group, mode and link count are the same, and no
 // temporary copy is left.
-#include "tests/framework/doc/CFakeUserInterface.h"
+#include "tests/support/CFakeUserInterface.h"
 #include "tests/reliability/PointFiles.h"
 #include "tests/reliability/RunAsNobody.h"
 #include "tests/support/FileIdentityText.h"

@@ -2,9 +2,9 @@
 // with its old bytes or its complete new ones, and a later load opens it.
 // Written in place (a file with a second hard link), the file may also hold
 // the old or the new bytes followed by bytes that a load does not read.
-#include "tests/framework/doc/CFakeUserInterface.h"
-#include "tests/reliability/CScriptedOsCalls.h"
 #include "tests/reliability/PointFiles.h"
+#include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CScriptedOsCalls.h"
 
 #include <gtest/gtest.h>
 

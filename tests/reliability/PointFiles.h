@@ -6,7 +6,7 @@
 #include "framework/core/CPoint.h"
 #include "framework/file/CFileException.h"
 #include "src/doc/CDolmiDoc.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CTempDir.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // next temporary name would be gains nothing, and a copy is private until it
 // takes the target's permissions.
 #include "framework/settings/CRegistry.h"
-#include "tests/framework/doc/CFakeUserInterface.h"
-#include "tests/reliability/CScriptedOsCalls.h"
 #include "tests/reliability/PointFiles.h"
+#include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CScriptedOsCalls.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "framework/file/CFileException.h"
 #include "framework/settings/CRegistry.h"
 #include "framework/settings/CRegistryTree.h"
-#include "tests/framework/doc/CFakeUserInterface.h"
 #include "tests/reliability/CChildProcess.h"
 #include "tests/reliability/PointFiles.h"
+#include "tests/support/CFakeUserInterface.h"
 
 #include <gtest/gtest.h>
 

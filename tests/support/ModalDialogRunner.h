@@ -20,7 +20,7 @@ inline INT_PTR RunBox(CDialog& dlg, const std::function<void(QDialog&)>& fnWhile
     bool bCalled = false;
     QTimer poll;
     poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout,
+    QObject::connect(&poll, &QTimer::timeout, &poll,
                      [&]
                      {
                          auto* pBox = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -33,7 +33,7 @@ inline INT_PTR RunBox(CDialog& dlg, const std::function<void(QDialog&)>& fnWhile
                      });
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [&] { dlg.EndDialog(-2); });
+    QObject::connect(&deadline, &QTimer::timeout, &deadline, [&] { dlg.EndDialog(-2); });
     poll.start();
     deadline.start(5000);
     INT_PTR nResult = dlg.DoModal();

@@ -6,8 +6,8 @@
 #include "framework/core/AfxRes.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/core/CMenu.h"
-#include "tests/framework/doc/CFakeUserInterface.h"
-#include "tests/framework/settings/SettingsDir.h"
+#include "tests/support/CFakeUserInterface.h"
+#include "tests/support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "framework/app/CProfile.h"
 
-#include "tests/framework/settings/SettingsDir.h"
+#include "tests/support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 #include "framework/core/CMenu.h"
 #include "framework/file/CFileException.h"
 
-#include "tests/framework/settings/SettingsDir.h"
+#include "tests/support/ExceptionCause.h"
+#include "tests/support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 
@@ -117,15 +118,7 @@ TEST_F(RecentFileListTest, KeepsLongPathsWholeUpToTheSystemLimit)
     m_list.Add(strKorean);
     EXPECT_EQ(m_list[0], strKorean);
 
-    try
-    {
-        m_list.Add(strKorean + "b");
-        FAIL() << "no exception";
-    }
-    catch (const CFileException& e)
-    {
-        EXPECT_EQ(e.m_cause, CFileException::badPath);
-    }
+    EXPECT_EQ(CauseOf<CFileException>([&] { m_list.Add(strKorean + "b"); }), CFileException::badPath);
     EXPECT_EQ(Entries(m_list), (Names{strKorean, strLong, "/data/P", ""}));
 }
 

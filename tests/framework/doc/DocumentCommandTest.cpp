@@ -4,10 +4,11 @@
 #include "framework/file/CFile.h"
 #include "framework/file/CFileException.h"
 #include "framework/resource/AfxResource.h"
-#include "tests/framework/doc/CFakeUserInterface.h"
 #include "tests/framework/doc/CTestPointDoc.h"
-#include "tests/framework/file/CFaultyOsCalls.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/CTempDir.h"
+#include "tests/support/ExceptionCause.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ struct LoadCase
 {
     const char* pszName;
     std::optional<Bytes> file; // nothing: the file does not exist
-    std::function<void(CFaultyOsCalls&)> fnFault;
+    std::function<void(CScriptedOsCalls&)> fnFault;
     UINT nIDPrompt;  // 0: no message
     bool bFileCause; // the message is the file error's, naming the path
     bool bSucceeds;
@@ -109,9 +110,9 @@ struct LoadCase
 const LoadCase g_loadCases[] = {
     {"Missing", std::nullopt, nullptr, AFX_IDP_FILE_NONE + CFileException::fileNotFound, true,
      false, false, 3},
-    {"NoPermission", g_twoPoints, [](CFaultyOsCalls& os) { os.FailOn(Call::Open, 1, EACCES); },
+    {"NoPermission", g_twoPoints, [](CScriptedOsCalls& os) { os.FailOn(Call::Open, 1, EACCES); },
      AFX_IDP_FILE_NONE + CFileException::accessDenied, true, false, false, 3},
-    {"IoErrorOnRead", g_twoPoints, [](CFaultyOsCalls& os) { os.FailOn(Call::Read, 1, EIO); },
+    {"IoErrorOnRead", g_twoPoints, [](CScriptedOsCalls& os) { os.FailOn(Call::Read, 1, EIO); },
      AFX_IDP_FILE_NONE + CFileException::hardIO, true, false, true, 3},
     {"ThreeBytes", Bytes{1, 0, 0}, nullptr, AFX_IDP_FAILED_INVALID_FORMAT, false, false, true, 3},
     {"CutRecord", Bytes{2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0}, nullptr,
@@ -141,7 +142,7 @@ TEST_P(LoadTest, ReportsAndKeeps)
     m_doc.Add(2, 2);
     m_doc.Add(3, 3);
 
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     if (c.fnFault)
         c.fnFault(os);
     const bool bResult = m_doc.OnOpenDocument(strPath);
@@ -216,13 +217,13 @@ struct SaveCase
     const char* pszName;
     std::optional<Bytes> before; // the target before the save; nothing: missing
     bool bFromDialog;            // the name is chosen in the Save As dialog
-    std::function<void(CFaultyOsCalls&, const std::string&)> fnFault;
+    std::function<void(CScriptedOsCalls&, const std::string&)> fnFault;
     UINT nIDPrompt; // 0: success, no message
     // The target afterwards: nothing means missing.
     std::optional<Bytes> after;
 };
 
-void MakeReadOnly(CFaultyOsCalls&, const std::string& strPath)
+void MakeReadOnly(CScriptedOsCalls&, const std::string& strPath)
 {
     ::chmod(strPath.c_str(), 0444);
 }
@@ -237,24 +238,24 @@ const SaveCase g_saveCases[] = {
     {"ReadOnlyTargetFromDialog", g_oldBytes, true, MakeReadOnly,
      AFX_IDP_FILE_NONE + CFileException::accessDenied, g_oldBytes},
     {"DiskFullWritingTheCopy", g_oldBytes, true,
-     [](CFaultyOsCalls& os, const std::string&) { os.FailOn(Call::Write, 1, ENOSPC); },
+     [](CScriptedOsCalls& os, const std::string&) { os.FailOn(Call::Write, 1, ENOSPC); },
      AFX_IDP_FILE_NONE + CFileException::diskFull, g_oldBytes},
     {"ShortWriteOfTheCopy", g_oldBytes, false,
-     [](CFaultyOsCalls& os, const std::string&) { os.ShortWriteOn(1); },
+     [](CScriptedOsCalls& os, const std::string&) { os.ShortWriteOn(1); },
      AFX_IDP_FILE_NONE + CFileException::diskFull, g_oldBytes},
     // Written directly, the new file is incomplete: deleted when its name came
     // from the dialog, left as it is otherwise.
     {"DiskFullDirectFromDialog", std::nullopt, true,
-     [](CFaultyOsCalls& os, const std::string&) { os.FailOn(Call::Write, 1, ENOSPC); },
+     [](CScriptedOsCalls& os, const std::string&) { os.FailOn(Call::Write, 1, ENOSPC); },
      AFX_IDP_FILE_NONE + CFileException::diskFull, std::nullopt},
     {"DiskFullDirect", std::nullopt, false,
-     [](CFaultyOsCalls& os, const std::string&) { os.FailOn(Call::Write, 1, ENOSPC); },
+     [](CScriptedOsCalls& os, const std::string&) { os.FailOn(Call::Write, 1, ENOSPC); },
      AFX_IDP_FILE_NONE + CFileException::diskFull, Bytes{}},
     {"FailedRename", g_oldBytes, true,
-     [](CFaultyOsCalls& os, const std::string&) { os.FailOn(Call::Rename, 1, EACCES); },
+     [](CScriptedOsCalls& os, const std::string&) { os.FailOn(Call::Rename, 1, EACCES); },
      AFX_IDP_FILE_NONE + CFileException::accessDenied, g_oldBytes},
     {"FailedFsync", g_oldBytes, true,
-     [](CFaultyOsCalls& os, const std::string&) { os.FailOn(Call::Fsync, 1, EIO); },
+     [](CScriptedOsCalls& os, const std::string&) { os.FailOn(Call::Fsync, 1, EIO); },
      AFX_IDP_FILE_NONE + CFileException::hardIO, g_oldBytes},
 };
 
@@ -280,7 +281,7 @@ TEST_P(SaveTest, ReportsAndLeaves)
 
     bool bResult = false;
     {
-        CFaultyOsCalls os;
+        CScriptedOsCalls os;
         if (c.fnFault)
             c.fnFault(os, strPath);
         bResult = m_doc.DoSave(c.bFromDialog ? std::nullopt : std::optional<std::string>(strPath));
@@ -422,15 +423,8 @@ TEST_F(DocumentCommandTest, SetPathNameMakesTheNameFullAndRecent)
     m_doc.SetPathName(strKept);
     EXPECT_EQ(m_doc.GetPathName(), strKept);
     const std::string strLong = "/" + std::string(PATH_MAX - 1, 'a');
-    EXPECT_THROW(m_doc.SetPathName(strLong), CFileException);
-    try
-    {
-        m_doc.SetPathName(strLong);
-    }
-    catch (const CFileException& e)
-    {
-        EXPECT_EQ(e.m_cause, CFileException::badPath);
-    }
+    EXPECT_EQ(CauseOf<CFileException>([&] { m_doc.SetPathName(strLong); }),
+              CFileException::badPath);
 }
 
 TEST_F(DocumentCommandTest, ReportNamesTheCause)

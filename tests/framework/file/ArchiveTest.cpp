@@ -1,10 +1,11 @@
-#include "tests/framework/file/CFaultyOsCalls.h"
-#include "tests/framework/file/CMemoryFile.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CMemoryFile.h"
+#include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/CTempDir.h"
 
 #include "framework/file/CArchive.h"
 #include "framework/file/CArchiveException.h"
 #include "framework/file/CFileException.h"
+#include "tests/support/ExceptionCause.h"
 
 #include <gtest/gtest.h>
 
@@ -180,16 +181,10 @@ TEST(ArchiveTest, IntegerPastTheEndIsEndOfFile)
         CMemoryFile file(Pattern(nSize));
         CArchive ar(&file, kLoad);
         std::int32_t n = 42;
-        try
-        {
-            ar >> n;
-            FAIL() << "nothing was raised";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-            EXPECT_TRUE(e.m_strFileName.empty());
-        }
+        const auto e = RaisedBy<CArchiveException>([&] { ar >> n; });
+        ASSERT_TRUE(e) << "nothing was raised";
+        EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+        EXPECT_TRUE(e->m_strFileName.empty());
         EXPECT_EQ(n, 42);
     }
 }
@@ -201,18 +196,7 @@ TEST(ArchiveTest, DirectionIsChecked)
     CArchive store(&file, kStore);
     unsigned char buf[4] = {};
     std::int32_t n = 0;
-    auto causeOf = [](auto f)
-    {
-        try
-        {
-            f();
-        }
-        catch (const CArchiveException& e)
-        {
-            return e.m_cause;
-        }
-        return -1;
-    };
+    const auto causeOf = [](auto f) { return CauseOf<CArchiveException>(f); };
     EXPECT_EQ(causeOf([&] { load.Write(buf, 4); }), CArchiveException::readOnly);
     EXPECT_EQ(causeOf([&] { load << n; }), CArchiveException::readOnly);
     EXPECT_EQ(causeOf([&] { store.Read(buf, 4); }), CArchiveException::writeOnly);
@@ -229,17 +213,11 @@ TEST(ArchiveTest, FileErrorOfTheBufferWritePassesUnchanged)
     CFile file(strPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
     CArchive ar(&file, kStore);
     ar << std::int32_t{0};
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.FailOn(COsCalls::Call::Write, 1, ENOSPC);
-    try
-    {
-        ar.Close();
-        FAIL() << "nothing was raised";
-    }
-    catch (const CFileException& e)
-    {
-        EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        EXPECT_EQ(e.m_strFileName, strPath);
-    }
+    const auto e = RaisedBy<CFileException>([&] { ar.Close(); });
+    ASSERT_TRUE(e) << "nothing was raised";
+    EXPECT_EQ(e->m_cause, CFileException::diskFull);
+    EXPECT_EQ(e->m_strFileName, strPath);
 }
 } // namespace

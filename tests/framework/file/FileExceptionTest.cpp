@@ -1,5 +1,6 @@
 #include "framework/file/CArchiveException.h"
 #include "framework/file/CFileException.h"
+#include "tests/support/ExceptionCause.h"
 
 #include <gtest/gtest.h>
 
@@ -85,17 +86,12 @@ TEST(FileExceptionTest, CopiesKeepEveryField)
 
 TEST(ArchiveExceptionTest, AfxThrowArchiveExceptionCarriesCauseAndName)
 {
-    try
-    {
-        AfxThrowArchiveException(CArchiveException::endOfFile);
-        FAIL() << "nothing was thrown";
-    }
-    catch (const CArchiveException& e)
-    {
-        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-        EXPECT_EQ(e.m_cause, 3);
-        EXPECT_TRUE(e.m_strFileName.empty());
-    }
+    const auto e =
+        RaisedBy<CArchiveException>([] { AfxThrowArchiveException(CArchiveException::endOfFile); });
+    ASSERT_TRUE(e) << "nothing was thrown";
+    EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+    EXPECT_EQ(e->m_cause, 3);
+    EXPECT_TRUE(e->m_strFileName.empty());
     EXPECT_THROW(AfxThrowFileException(CFileException::badPath, -1, "x"), CFileException);
 }
 

@@ -1,10 +1,11 @@
-#include "tests/framework/file/CFaultyOsCalls.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/CTempDir.h"
 
 #include "framework/file/CFile.h"
 #include "framework/file/CFileException.h"
 #include "framework/file/CFileStatus.h"
 #include "framework/file/CMirrorFile.h"
+#include "tests/support/ExceptionCause.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST_F(FileTest, LockedLoadAsksForTheLengthOnceAndStopsAtIt)
     for (const int nShortRead : {0, 1})
     {
         SCOPED_TRACE(nShortRead);
-        CFaultyOsCalls os;
+        CScriptedOsCalls os;
         os.ShortReadOn(nShortRead, 100);
         CFile in(m_strPath, kLoadModes);
         EXPECT_EQ(in.GetLength(), bytes.size());
@@ -265,7 +266,7 @@ TEST_F(FileTest, FailingCallsRaiseTheirCause)
     {
         SCOPED_TRACE(static_cast<int>(c.eCall));
         CFile file(m_strPath, CFile::modeReadWrite | CFile::shareExclusive);
-        CFaultyOsCalls os;
+        CScriptedOsCalls os;
         os.FailOn(c.eCall, 1, c.nErrno);
         unsigned char buf[3] = {};
         try
@@ -289,18 +290,11 @@ TEST_F(FileTest, FailingCallsRaiseTheirCause)
 TEST_F(FileTest, ShortWriteIsDiskFull)
 {
     CFile file(m_strPath, kSaveModes);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.ShortWriteOn(1);
     const Bytes bytes(10, 0xAB);
-    try
-    {
-        file.Write(bytes.data(), 10);
-        FAIL() << "nothing was raised";
-    }
-    catch (const CFileException& e)
-    {
-        EXPECT_EQ(e.m_cause, CFileException::diskFull);
-    }
+    EXPECT_EQ(CauseOf<CFileException>([&] { file.Write(bytes.data(), 10); }),
+              CFileException::diskFull);
 }
 
 TEST_F(FileTest, FailedOpenStepsLeaveNoDescriptor)
@@ -311,7 +305,7 @@ TEST_F(FileTest, FailedOpenStepsLeaveNoDescriptor)
     for (Call eCall : {Call::Fstat, Call::Flock, Call::Ftruncate})
     {
         SCOPED_TRACE(static_cast<int>(eCall));
-        CFaultyOsCalls os;
+        CScriptedOsCalls os;
         os.FailOn(eCall, 1, EIO);
         CFile file;
         CFileException error;

@@ -1,9 +1,10 @@
-#include "tests/framework/file/CFaultyOsCalls.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/CTempDir.h"
 
 #include "framework/file/AfxPath.h"
 #include "framework/file/CFileException.h"
 #include "framework/file/CMirrorFile.h"
+#include "tests/support/ExceptionCause.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(MirrorFileTest, SaveOverAnExistingFileGoesThroughACopy)
 TEST_F(MirrorFileTest, SaveOverAnExistingFileMakesOnlyTheCallsItNeeds)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     Save(m_strPath);
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     const std::pair<Call, int> counts[] = {
@@ -97,7 +98,7 @@ TEST_F(MirrorFileTest, NewFileIsWrittenDirectly)
     EXPECT_TRUE(file.GetMirrorName().empty());
     EXPECT_EQ(m_dir.Names(), Names{"points"});
     file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     file.Close();
     EXPECT_EQ(os.CallCount(Call::Fsync), 1); // flushed before the close
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
@@ -108,7 +109,7 @@ TEST_F(MirrorFileTest, CopyIsFlushedBeforeTheRenameAndTheFolderAfter)
     CTempDir::WriteBytes(m_strPath, kOld);
     CMirrorFile file;
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     // A failing rename shows that the copy was flushed before it.
     os.FailOn(Call::Rename, 1, EIO);
     EXPECT_THROW(file.Close(), CFileException);
@@ -162,7 +163,7 @@ TEST_P(MirrorFileFailureTest, LeavesTheTargetAndNoCopy)
 {
     const FailureCase& c = GetParam();
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.FailOn(c.eCall, c.nNth, c.nErrno);
     CMirrorFile file;
     CFileException error;
@@ -212,20 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.ShortWriteOn(1);
     CMirrorFile file;
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
-    try
-    {
-        file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
-        FAIL() << "nothing was raised";
-    }
-    catch (const CFileException& e)
-    {
-        EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        file.Abort();
-    }
+    EXPECT_EQ(
+        CauseOf<CFileException>([&] { file.Write(kNew.data(), static_cast<UINT>(kNew.size())); }),
+        CFileException::diskFull);
+    file.Abort();
     EXPECT_EQ(os.CallCount(Call::Rename), 0);
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kOld);
     EXPECT_EQ(m_dir.Names(), Names{"points"});
@@ -234,7 +229,7 @@ TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
 TEST_F(MirrorFileTest, TakenCopyNameIsSkipped)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.FailOn(Call::Open, 2, EEXIST);
     Save(m_strPath);
     EXPECT_EQ(os.CallCount(Call::Open), 4); // lock, taken name, copy, folder
@@ -282,7 +277,7 @@ TEST_P(MirrorFileInPlaceTest, WritesTheTargetWithoutEmptyingIt)
         };
         ASSERT_EQ(::stat(m_strPath.c_str(), &before), 0);
         {
-            CFaultyOsCalls os;
+            CScriptedOsCalls os;
             if (c.eCall != Call::Pwrite)
                 os.FailOn(c.eCall, c.nNth, c.nErrno);
             CMirrorFile file;
@@ -357,7 +352,7 @@ TEST_P(MirrorFileInPlaceFailureTest, NeverLosesTheOldBytesHalfWay)
     const InPlaceFailure& c = GetParam();
     CTempDir::WriteBytes(m_strPath, kOld);
     ASSERT_EQ(::link(m_strPath.c_str(), (m_dir / "other").c_str()), 0);
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     if (c.nErrno != 0)
         os.FailOn(c.eCall, 1, c.nErrno);
     else

@@ -1,5 +1,5 @@
-#include "tests/framework/file/CFaultyOsCalls.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/CTempDir.h"
 
 #include "framework/file/AfxPath.h"
 
@@ -58,7 +58,7 @@ TEST(FullPathTest, FailsWhenItCannotBeFormed)
     std::string strFull;
     EXPECT_FALSE(AfxFullPath(strFull, ""));
     EXPECT_FALSE(AfxFullPath(strFull, std::string("/a\0b", 4)));
-    CFaultyOsCalls os;
+    CScriptedOsCalls os;
     os.FailOn(COsCalls::Call::Getcwd, 1, ENOENT);
     EXPECT_FALSE(AfxFullPath(strFull, "points"));
     EXPECT_TRUE(AfxFullPath(strFull, "/points")); // needs no current folder

@@ -2,7 +2,7 @@
 // and attributes, and a link to it stays a link.
 #include "framework/settings/CRegistry.h"
 
-#include "tests/framework/settings/SettingsDir.h"
+#include "tests/support/SettingsDir.h"
 #include "tests/support/FileIdentityText.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "framework/settings/CRegistry.h"
 
-#include "tests/framework/settings/SettingsDir.h"
+#include "tests/support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 

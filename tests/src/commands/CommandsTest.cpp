@@ -14,8 +14,8 @@
 #include "src/doc/CDolmiDoc.h"
 #include "src/frame/CMainFrame.h"
 #include "src/view/CDolmiView.h"
-#include "tests/framework/file/CTempDir.h"
 #include "tests/src/commands/CModalDriver.h"
+#include "tests/support/CTempDir.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>

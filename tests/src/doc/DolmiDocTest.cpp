@@ -1,11 +1,12 @@
-#include "tests/framework/file/CMemoryFile.h"
-#include "tests/framework/file/CTempDir.h"
+#include "tests/support/CMemoryFile.h"
+#include "tests/support/CTempDir.h"
 
 #include "framework/core/AfxRes.h"
 #include "framework/file/CArchive.h"
 #include "framework/file/CArchiveException.h"
 #include "framework/file/CMirrorFile.h"
 #include "src/doc/CDolmiDoc.h"
+#include "tests/support/ExceptionCause.h"
 
 #include <gtest/gtest.h>
 
@@ -49,17 +50,16 @@ protected:
     {
         CMemoryFile file(bytes);
         CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-        try
-        {
-            m_doc.Serialize(ar);
-            ar.Close();
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_TRUE(e.m_strFileName.empty());
-            return e.m_cause;
-        }
-        return -1;
+        const auto e = RaisedBy<CArchiveException>(
+            [&]
+            {
+                m_doc.Serialize(ar);
+                ar.Close();
+            });
+        if (!e)
+            return kNothingRaised;
+        EXPECT_TRUE(e->m_strFileName.empty());
+        return e->m_cause;
     }
 
     // Fills every slot with a recognisable point.

@@ -60,12 +60,15 @@ void BarsTest::SetUp()
 void BarsTest::TearDown()
 {
     // Leave no button pressed for the next test.
-    QTest::mouseRelease(MainWindow(), Qt::LeftButton);
+    if (m_pFrame != nullptr)
+        QTest::mouseRelease(MainWindow(), Qt::LeftButton);
     CLockKeys::SetSource({});
     if (m_pFrame != nullptr)
         m_pFrame->DestroyWindow(); // the frame deletes itself
     m_pFrame = nullptr;
     QApplication::processEvents();
+    // The frame's widgets go now, not with the next test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QPoint BarsTest::ItemCentre(int nIndex) const

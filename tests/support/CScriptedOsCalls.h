@@ -2,6 +2,7 @@
 
 #include "framework/file/CPosixOsCalls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -11,10 +12,11 @@
 #include <vector>
 
 // The real calls, recorded in order with the file each one concerns, and
-// changed where a test says so: the n-th call of a kind fails with an errno
-// or, for a write, writes one byte less; or the process is killed with
-// SIGKILL just before or just after the call with a given place in the
-// whole sequence. Installed process-wide while it lives.
+// changed where a test says so: the n-th call of a kind (counted from
+// installation, from 1) fails with an errno, or a write writes one byte less,
+// or a read reads fewer bytes; or the process is killed with SIGKILL just
+// before or just after the call with a given place in the whole sequence.
+// Installed process-wide while it lives.
 class CScriptedOsCalls : public CPosixOsCalls
 {
 public:
@@ -42,8 +44,16 @@ public:
     CScriptedOsCalls& operator=(const CScriptedOsCalls&) = delete;
 
     void FailOn(Call eCall, int nNth, int nErrno) { m_failures[{eCall, nNth}] = nErrno; }
+    // The n-th write writes one byte less than asked (at least none).
     void ShortWriteOn(int nNth) { m_nShortWrite = nNth; }
     void ShortPwriteOn(int nNth) { m_nShortPwrite = nNth; }
+    // The n-th read reads at most nBytes, as a read that a signal cuts
+    // short may.
+    void ShortReadOn(int nNth, size_t nBytes)
+    {
+        m_nShortRead = nNth;
+        m_nShortReadBytes = nBytes;
+    }
     // Kills the process at the call with this place (from 1) among all calls.
     void KillAt(int nOrdinal, KillPoint ePoint)
     {
@@ -75,8 +85,15 @@ public:
     }
     ssize_t Read(int fd, void* pBuf, size_t nCount) override
     {
-        const bool bFail = Begin(Call::Read, PathOf(fd)).bInjected;
-        return End(bFail ? -1 : CPosixOsCalls::Read(fd, pBuf, nCount));
+        Record& r = Begin(Call::Read, PathOf(fd));
+        if (r.bInjected)
+            return End(-1);
+        if (r.nNth == m_nShortRead)
+        {
+            r.bInjected = true; // errno stays 0: the read does not fail, it falls short
+            nCount = std::min(nCount, m_nShortReadBytes);
+        }
+        return End(CPosixOsCalls::Read(fd, pBuf, nCount));
     }
     ssize_t Write(int fd, const void* pBuf, size_t nCount) override
     {
@@ -248,6 +265,8 @@ private:
     std::map<int, std::string> m_paths;
     int m_nShortWrite = 0;
     int m_nShortPwrite = 0;
+    int m_nShortRead = 0;
+    size_t m_nShortReadBytes = 0;
     int m_nKillAt = 0;
     KillPoint m_eKillPoint = KillPoint::BeforeCall;
 };
