@@ -109,6 +109,19 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     const QScreen* pScreen =
         pStatusBar->screen() != nullptr ? pStatusBar->screen() : QGuiApplication::primaryScreen();
     const int cxScreen = pScreen != nullptr ? pScreen->geometry().width() : 1024;
+    // One line height for every pane and every text: the font's own, or the
+    // height of the texts the bar shows, whichever is taller (a text in
+    // another script may come from a fallback font of other metrics). Without
+    // it the bar would grow and shrink with the message, and the view above
+    // it with the bar.
+    const auto LineHeight = [&metrics](const std::string& strText)
+    {
+        return metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                    AfxToQString(strText))
+            .height();
+    };
+    m_cyLine = std::max(metrics.height(), LineHeight(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
     bool bOK = true;
     for (int i = 0; i < nIDCount; ++i)
     {
@@ -133,6 +146,7 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
             if (i == 0)
                 pane.nStyle = SBPS_NOBORDERS | SBPS_STRETCH;
         }
+        m_cyLine = std::max(m_cyLine, LineHeight(pane.strText));
         m_panes.push_back(pane);
 
         auto* pLabel = new QLabel(pStatusBar);
@@ -145,8 +159,9 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         m_pImpl->labels.emplace_back(pLabel);
         // Permanent widgets: nothing of Qt's own hides the panes.
         pStatusBar->addPermanentWidget(pLabel, (pane.nStyle & SBPS_STRETCH) != 0 ? 1 : 0);
-        ShowPane(i);
     }
+    for (int i = 0; i < nIDCount; ++i)
+        ShowPane(i);
     return bOK;
 }
 
@@ -164,6 +179,8 @@ void CStatusBar::ShowPane(int nIndex)
         pLabel->setFrameStyle(QFrame::Panel |
                               ((pane.nStyle & SBPS_POPOUT) != 0 ? QFrame::Raised : QFrame::Sunken));
     pLabel->setLineWidth(1);
+    // Framed or not, every pane is as tall as a framed one.
+    pLabel->setFixedHeight(m_cyLine + 2 * pLabel->lineWidth());
     if ((pane.nStyle & SBPS_STRETCH) != 0)
     {
         pLabel->setMinimumWidth(0);

@@ -73,5 +73,6 @@ private:
     void ShowPane(int nIndex);
 
     std::vector<Pane> m_panes;
+    int m_cyLine = 0; // the text height of every pane, whatever it shows
     std::unique_ptr<Impl> m_pImpl;
 };

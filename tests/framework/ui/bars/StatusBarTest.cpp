@@ -154,3 +154,32 @@ TEST_F(BarsTest, StatusBarLiesAtBottom)
     EXPECT_EQ(pStatus->geometry().bottom(), MainWindow()->rect().bottom());
     EXPECT_EQ(StatusBar().GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_BOTTOM);
 }
+
+// Whatever the message pane shows, and whichever indicators are lit, the bar
+// keeps its height and place, so the view above it is never resized: a text in a
+// fallback font of other metrics (Hangul here) must not make the bar taller.
+TEST_F(BarsTest, StatusBarKeepsItsHeightForEveryText)
+{
+    QWidget* pBar = AfxGetWidget(StatusBar());
+    const std::string texts[] = {"",           strIdle,       strNewPrompt, "Ready",
+                                 strCutPrompt, strAboutPrompt, "",          "gjpqy ÅÉ 한글"};
+    StatusBar().SetPaneText(0, "");
+    QApplication::processEvents();
+    const int cyBar = pBar->height();
+    const QRect rcBar = pBar->geometry();
+    ASSERT_GT(cyBar, 0);
+    for (bool bLocks : {false, true})
+    {
+        CLockKeys::SetSource([bLocks](int) { return bLocks; });
+        IdlePass();
+        for (const std::string& strText : texts)
+        {
+            SCOPED_TRACE(strText + (bLocks ? " (locks on)" : ""));
+            StatusBar().SetPaneText(0, strText);
+            QApplication::processEvents();
+            EXPECT_EQ(pBar->height(), cyBar);
+            EXPECT_EQ(pBar->sizeHint().height(), cyBar);
+            EXPECT_EQ(pBar->geometry(), rcBar);
+        }
+    }
+}
