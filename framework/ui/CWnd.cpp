@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
-#include <QVariant>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -28,7 +28,54 @@ END_MESSAGE_MAP()
 namespace
 {
 
-constexpr const char* kWndProperty = "dolmiWnd";
+// The window of each widget that has one. An entry goes when its window lets
+// go of the widget or when the widget is destroyed, so a later widget at the
+// same address never finds a window that was not its own.
+struct WindowLink
+{
+    CWnd* pWnd = nullptr;
+    QMetaObject::Connection destroyed;
+};
+
+QHash<const QWidget*, WindowLink>& TheWindowLinks()
+{
+    static QHash<const QWidget*, WindowLink> links;
+    return links;
+}
+
+void LinkWidget(QWidget* pWidget, CWnd* pWnd)
+{
+    WindowLink& link = TheWindowLinks()[pWidget];
+    link.pWnd = pWnd;
+    if (!link.destroyed)
+        link.destroyed = QObject::connect(pWidget, &QObject::destroyed, pWidget,
+                                          [pWidget]() { TheWindowLinks().remove(pWidget); });
+}
+
+void UnlinkWidget(QWidget* pWidget)
+{
+    auto it = TheWindowLinks().find(pWidget);
+    if (it == TheWindowLinks().end())
+        return;
+    QObject::disconnect(it->destroyed);
+    TheWindowLinks().erase(it);
+}
+
+// Appends the windows whose nearest window ancestor is pWidget's: the walk
+// goes down each branch only as far as the first widget with a window.
+void CollectChildWindows(const QWidget* pWidget, std::vector<CWnd*>& children)
+{
+    for (QObject* pObject : pWidget->children())
+    {
+        if (!pObject->isWidgetType())
+            continue;
+        auto* pChild = static_cast<QWidget*>(pObject);
+        if (CWnd* pWnd = AfxWndFromWidget(pChild))
+            children.push_back(pWnd);
+        else
+            CollectChildWindows(pChild, children);
+    }
+}
 
 // The message being handled, for CWnd::Default; saved and restored around
 // every dispatch, so that a window deleted by its handler is never touched.
@@ -77,7 +124,7 @@ void DetachWidget(CWnd& wnd, QWidget* pWidget)
 {
     if (pWidget == nullptr)
         return;
-    pWidget->setProperty(kWndProperty, QVariant());
+    UnlinkWidget(pWidget);
     if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
         pOwn->Detach();
     else if (auto* pFrame = dynamic_cast<CFrameWidget*>(pWidget))
@@ -205,7 +252,7 @@ bool CWnd::CreateEx(UINT dwExStyle, const char* lpszClassName, const char* lpszW
         }
         pOwn->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
     }
-    pWidget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(this)));
+    LinkWidget(pWidget, this);
     impl.m_pWidget = pWidget;
     if (!cs.lpszName.empty())
         pWidget->setWindowTitle(AfxToQString(cs.lpszName));
@@ -449,12 +496,7 @@ std::vector<CWnd*> CWnd::GetChildren() const
     QWidget* pWidget = m_pImpl->m_pWidget;
     if (pWidget == nullptr)
         return children;
-    for (QWidget* pChild : pWidget->findChildren<QWidget*>())
-    {
-        CWnd* pWnd = AfxWndFromWidget(pChild);
-        if (pWnd != nullptr && pWnd != this && pWnd->GetParent() == this)
-            children.push_back(pWnd);
-    }
+    CollectChildWindows(pWidget, children);
     return children;
 }
 
@@ -814,8 +856,8 @@ CWnd* AfxWndFromWidget(const QWidget* pWidget)
 {
     if (pWidget == nullptr)
         return nullptr;
-    QVariant value = pWidget->property(kWndProperty);
-    return value.isValid() ? static_cast<CWnd*>(value.value<void*>()) : nullptr;
+    auto it = TheWindowLinks().constFind(pWidget);
+    return it != TheWindowLinks().cend() ? it->pWnd : nullptr;
 }
 
 void AfxAttachWidget(CWnd& wnd, QWidget* pWidget, UINT nID)
@@ -831,7 +873,7 @@ void AfxAttachWidget(CWnd& wnd, QWidget* pWidget, UINT nID)
     if (nID != 0)
         impl.m_nID = nID;
     if (pWidget != nullptr)
-        pWidget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(&wnd)));
+        LinkWidget(pWidget, &wnd);
 }
 
 // The widget bridge
