@@ -4,6 +4,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
@@ -54,12 +56,37 @@ public:
 private:
     CStatusBar& m_bar;
 };
+
+
+// Calls its function when the watched widget is shown.
+class CShowWatch : public QObject
+{
+public:
+    CShowWatch(QWidget& widget, std::function<void()> fnShown)
+        : QObject(&widget), m_fnShown(std::move(fnShown))
+    {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show)
+            m_fnShown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fnShown;
+};
 } // namespace
 
 struct CStatusBar::Impl
 {
     QPointer<QStatusBar> pStatusBar;
     std::vector<QPointer<QLabel>> labels;
+    QPointer<CShowWatch> pShowWatch;
+
+    ~Impl() { delete pShowWatch.data(); }
 };
 
 CStatusBar::CStatusBar() : m_pImpl(std::make_unique<Impl>()) {}
@@ -80,6 +107,12 @@ bool CStatusBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
     pStatusBar->setSizeGripEnabled((pFrame->GetStyle() & WS_THICKFRAME) != 0);
     pMain->setStatusBar(pStatusBar);
     m_pImpl->pStatusBar = pStatusBar;
+    m_pImpl->pShowWatch = new CShowWatch(*pStatusBar,
+                                         [this]
+                                         {
+                                             if (m_cyLine == 0)
+                                                 FixPaneHeights();
+                                         });
     AfxAttachWidget(*this, pStatusBar, nID);
     // Status tips of Qt's own (none of ours set any) would hide the panes;
     // they go to the message pane instead.
@@ -109,19 +142,6 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     const QScreen* pScreen =
         pStatusBar->screen() != nullptr ? pStatusBar->screen() : QGuiApplication::primaryScreen();
     const int cxScreen = pScreen != nullptr ? pScreen->geometry().width() : 1024;
-    // One line height for every pane and every text: the font's own, or the
-    // height of the texts the bar shows, whichever is taller (a text in
-    // another script may come from a fallback font of other metrics). Without
-    // it the bar would grow and shrink with the message, and the view above
-    // it with the bar.
-    const auto LineHeight = [&metrics](const std::string& strText)
-    {
-        return metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
-                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                                    AfxToQString(strText))
-            .height();
-    };
-    m_cyLine = std::max(metrics.height(), LineHeight(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
     bool bOK = true;
     for (int i = 0; i < nIDCount; ++i)
     {
@@ -146,7 +166,6 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
             if (i == 0)
                 pane.nStyle = SBPS_NOBORDERS | SBPS_STRETCH;
         }
-        m_cyLine = std::max(m_cyLine, LineHeight(pane.strText));
         m_panes.push_back(pane);
 
         auto* pLabel = new QLabel(pStatusBar);
@@ -162,6 +181,11 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     }
     for (int i = 0; i < nIDCount; ++i)
         ShowPane(i);
+    // A bar that is already on the screen gets its height now, any other when
+    // it is first shown (its layout follows before the first paint).
+    m_cyLine = 0;
+    if (pStatusBar->isVisible())
+        FixPaneHeights();
     return bOK;
 }
 
@@ -179,8 +203,6 @@ void CStatusBar::ShowPane(int nIndex)
         pLabel->setFrameStyle(QFrame::Panel |
                               ((pane.nStyle & SBPS_POPOUT) != 0 ? QFrame::Raised : QFrame::Sunken));
     pLabel->setLineWidth(1);
-    // Framed or not, every pane is as tall as a framed one.
-    pLabel->setFixedHeight(m_cyLine + 2 * pLabel->lineWidth());
     if ((pane.nStyle & SBPS_STRETCH) != 0)
     {
         pLabel->setMinimumWidth(0);
@@ -193,6 +215,34 @@ void CStatusBar::ShowPane(int nIndex)
         pLabel->setFixedWidth(pane.cxWidth + 2 * cxPaneMargin + 2 * pLabel->frameWidth());
     }
     pLabel->setText((pane.nStyle & SBPS_DISABLED) != 0 ? QString() : AfxToQString(pane.strText));
+}
+
+void CStatusBar::FixPaneHeights()
+{
+    QStatusBar* pStatusBar = m_pImpl->pStatusBar;
+    if (pStatusBar == nullptr)
+        return;
+    // One line height for every pane and every text: the font's own, or the
+    // height of the texts the bar shows, whichever is taller (a text in
+    // another script may come from a fallback font of other metrics). Without
+    // it the bar would grow and shrink with the message, and the view above
+    // it with the bar. Measured only for a bar that is shown: the fallback
+    // font costs its loading.
+    const QFontMetrics metrics(pStatusBar->font());
+    const auto LineHeight = [&metrics](const std::string& strText)
+    {
+        return metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                    AfxToQString(strText))
+            .height();
+    };
+    m_cyLine = std::max(metrics.height(), LineHeight(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
+    for (const Pane& pane : m_panes)
+        m_cyLine = std::max(m_cyLine, LineHeight(pane.strText));
+    // Framed or not, every pane is as tall as a framed one.
+    for (QPointer<QLabel>& pLabel : m_pImpl->labels)
+        if (pLabel != nullptr)
+            pLabel->setFixedHeight(m_cyLine + 2 * pLabel->lineWidth());
 }
 
 int CStatusBar::GetCount() const
