@@ -15,6 +15,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file man-db
     valgrind strace
     hyperfine heaptrack libbenchmark-dev
+    libxtst-dev  # the benchmarks' own clicks, timed to the pixel (bench/xdrive)
 )
 
 missing=()
