@@ -55,7 +55,8 @@ void AppendRect(std::string& strOut, const char* pszName, const QWidget* pWidget
 {
     const QPoint pt = pWidget->mapToGlobal(rc.topLeft());
     char sz[128];
-    std::snprintf(sz, sizeof sz, "%s %d %d %d %d\n", pszName, pt.x(), pt.y(), rc.width(), rc.height());
+    std::snprintf(sz, sizeof sz, "%s %d %d %d %d\n", pszName, pt.x(), pt.y(), rc.width(),
+                  rc.height());
     strOut += sz;
 }
 
@@ -129,7 +130,8 @@ private:
         AppendRect(strOut, "view", pCentral, pCentral->rect());
         QMenuBar* pMenuBar = main.menuBar();
         if (!pMenuBar->actions().isEmpty())
-            AppendRect(strOut, "menu", pMenuBar, pMenuBar->actionGeometry(pMenuBar->actions().first()));
+            AppendRect(strOut, "menu", pMenuBar,
+                       pMenuBar->actionGeometry(pMenuBar->actions().first()));
         if (auto* pToolBar = main.findChild<QToolBar*>())
             AppendRect(strOut, "toolbar", pToolBar, pToolBar->rect());
         WriteOut(strOut.c_str());

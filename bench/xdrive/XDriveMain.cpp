@@ -33,10 +33,10 @@ int Cover(Display* pDisplay, int x, int y, int w, int h, int n, long nMs)
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.background_pixel = BlackPixel(pDisplay, DefaultScreen(pDisplay));
-    Window win = XCreateWindow(pDisplay, DefaultRootWindow(pDisplay), x, y,
-                               static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
-                               CopyFromParent, InputOutput, CopyFromParent,
-                               CWOverrideRedirect | CWBackPixel, &attrs);
+    Window win =
+        XCreateWindow(pDisplay, DefaultRootWindow(pDisplay), x, y, static_cast<unsigned>(w),
+                      static_cast<unsigned>(h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attrs);
     for (int i = 0; i < n; ++i)
     {
         XMapRaised(pDisplay, win);
@@ -53,7 +53,8 @@ int Cover(Display* pDisplay, int x, int y, int w, int h, int n, long nMs)
 
 bool IsBlack(Display* pDisplay, int x, int y)
 {
-    XImage* pImage = XGetImage(pDisplay, DefaultRootWindow(pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* pImage =
+        XGetImage(pDisplay, DefaultRootWindow(pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);
     if (pImage == nullptr)
         return false;
     const unsigned long nPixel = XGetPixel(pImage, 0, 0);

@@ -35,8 +35,9 @@ QIcon& CResourceIconEngine::Decoded()
         {
             auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < dib.m_nWidth; ++x)
-                pLine[x] = argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.m_nWidth) +
-                                static_cast<std::size_t>(x)];
+                pLine[x] =
+                    argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.m_nWidth) +
+                         static_cast<std::size_t>(x)];
         }
         icon.addPixmap(QPixmap::fromImage(image));
     }

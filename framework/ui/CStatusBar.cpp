@@ -57,12 +57,12 @@ private:
     CStatusBar& m_bar;
 };
 
-
-// Calls its function when the watched widget is shown.
-class CShowWatch : public QObject
+// Calls its function when the watched widget is polished, which Qt does to a
+// window right before it first lays it out to show it.
+class CPolishWatch : public QObject
 {
 public:
-    CShowWatch(QWidget& widget, std::function<void()> fnShown)
+    CPolishWatch(QWidget& widget, std::function<void()> fnShown)
         : QObject(&widget), m_fnShown(std::move(fnShown))
     {
         widget.installEventFilter(this);
@@ -70,7 +70,7 @@ public:
 
     bool eventFilter(QObject*, QEvent* pEvent) override
     {
-        if (pEvent->type() == QEvent::Show)
+        if (pEvent->type() == QEvent::Polish)
             m_fnShown();
         return false;
     }
@@ -84,9 +84,9 @@ struct CStatusBar::Impl
 {
     QPointer<QStatusBar> pStatusBar;
     std::vector<QPointer<QLabel>> labels;
-    QPointer<CShowWatch> pShowWatch;
+    QPointer<CPolishWatch> pPolishWatch;
 
-    ~Impl() { delete pShowWatch.data(); }
+    ~Impl() { delete pPolishWatch.data(); }
 };
 
 CStatusBar::CStatusBar() : m_pImpl(std::make_unique<Impl>()) {}
@@ -107,12 +107,12 @@ bool CStatusBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
     pStatusBar->setSizeGripEnabled((pFrame->GetStyle() & WS_THICKFRAME) != 0);
     pMain->setStatusBar(pStatusBar);
     m_pImpl->pStatusBar = pStatusBar;
-    m_pImpl->pShowWatch = new CShowWatch(*pStatusBar,
-                                         [this]
-                                         {
-                                             if (m_cyLine == 0)
-                                                 FixPaneHeights();
-                                         });
+    m_pImpl->pPolishWatch = new CPolishWatch(*pMain,
+                                             [this]
+                                             {
+                                                 if (m_cyLine == 0)
+                                                     FixPaneHeights();
+                                             });
     AfxAttachWidget(*this, pStatusBar, nID);
     // Status tips of Qt's own (none of ours set any) would hide the panes;
     // they go to the message pane instead.
@@ -181,10 +181,11 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     }
     for (int i = 0; i < nIDCount; ++i)
         ShowPane(i);
-    // A bar that is already on the screen gets its height now, any other when
-    // it is first shown (its layout follows before the first paint).
+    // The bar of a window that is already polished gets its height now, any
+    // other when its window is polished, before the first layout for a show:
+    // a height fixed later would lay out and paint the window twice.
     m_cyLine = 0;
-    if (pStatusBar->isVisible())
+    if (pStatusBar->window()->testAttribute(Qt::WA_WState_Polished))
         FixPaneHeights();
     return bOK;
 }
@@ -231,9 +232,9 @@ void CStatusBar::FixPaneHeights()
     const QFontMetrics metrics(pStatusBar->font());
     const auto LineHeight = [&metrics](const std::string& strText)
     {
-        return metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
-                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                                    AfxToQString(strText))
+        return metrics
+            .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, AfxToQString(strText))
             .height();
     };
     m_cyLine = std::max(metrics.height(), LineHeight(AfxLoadString(AFX_IDS_IDLEMESSAGE)));

@@ -108,11 +108,13 @@ public:
 private:
     std::uint32_t Card16(std::size_t i) const
     {
-        return m_state.bLittle ? m_head[i] | (m_head[i + 1] << 8) : (m_head[i] << 8) | m_head[i + 1];
+        return m_state.bLittle ? m_head[i] | (m_head[i + 1] << 8)
+                               : (m_head[i] << 8) | m_head[i + 1];
     }
     std::uint32_t Card32(std::size_t i) const
     {
-        return m_state.bLittle ? Card16(i) | (Card16(i + 2) << 16) : (Card16(i) << 16) | Card16(i + 2);
+        return m_state.bLittle ? Card16(i) | (Card16(i + 2) << 16)
+                               : (Card16(i) << 16) | Card16(i + 2);
     }
 
     // The whole message's size once enough of it is in, else 0; counts it.
@@ -145,7 +147,8 @@ private:
                 if (nHave < nSize)
                     return 0; // the name is wanted whole
                 const std::string strName(m_head.begin() + 8,
-                                          m_head.begin() + 8 + std::min<std::size_t>(Card16(4), nSize - 8));
+                                          m_head.begin() + 8 +
+                                              std::min<std::size_t>(Card16(4), nSize - 8));
                 if (strName == "MIT-SHM")
                     m_state.hidden.insert(static_cast<std::uint16_t>(m_state.nSequence + 1));
             }
@@ -231,7 +234,9 @@ int ListenOnFreeDisplay(int& nDisplay)
 {
     for (nDisplay = 64; nDisplay < 1000; ++nDisplay)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         std::string strPath = "/tmp/.X11-unix/X" + std::to_string(nDisplay);
         if (lstat(strPath.c_str(), &st) == 0)
             continue;

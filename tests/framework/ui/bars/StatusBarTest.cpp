@@ -161,8 +161,8 @@ TEST_F(BarsTest, StatusBarLiesAtBottom)
 TEST_F(BarsTest, StatusBarKeepsItsHeightForEveryText)
 {
     QWidget* pBar = AfxGetWidget(StatusBar());
-    const std::string texts[] = {"",           strIdle,       strNewPrompt, "Ready",
-                                 strCutPrompt, strAboutPrompt, "",          "gjpqy ÅÉ 한글"};
+    const std::string texts[] = {"",           strIdle,        strNewPrompt, "Ready",
+                                 strCutPrompt, strAboutPrompt, "",           "gjpqy ÅÉ 한글"};
     StatusBar().SetPaneText(0, "");
     QApplication::processEvents();
     const int cyBar = pBar->height();
@@ -182,4 +182,48 @@ TEST_F(BarsTest, StatusBarKeepsItsHeightForEveryText)
             EXPECT_EQ(pBar->geometry(), rcBar);
         }
     }
+}
+
+namespace
+{
+// Counts the resizes of a widget that come after its first paint.
+class CResizeAfterPaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            m_bPainted = true;
+        else if (pEvent->type() == QEvent::Resize && m_bPainted)
+            ++m_nResizes;
+        return false;
+    }
+
+    bool m_bPainted = false;
+    int m_nResizes = 0;
+};
+} // namespace
+
+// The bar has its height before the frame is first laid out to be shown, so
+// the area above it is painted once at its final size, not laid out again
+// when the idle message arrives.
+TEST(StatusBarAtStart, AreaAboveIsNeverResizedAfterTheFirstPaint)
+{
+    CLockKeys::SetSource({});
+    auto* pFrame = new CBarsTestFrame;
+    ASSERT_TRUE(pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr));
+    QMainWindow* pMain = AfxGetMainWindow(*pFrame);
+    auto* pCentral = new QWidget;
+    pMain->setCentralWidget(pCentral);
+    CResizeAfterPaintCounter counter;
+    pCentral->installEventFilter(&counter);
+    pMain->resize(640, 480);
+    pFrame->InitialUpdateFrame(nullptr, true);
+    EXPECT_SOON_EQ(pFrame->m_wndStatusBar.GetPaneText(0), strIdle);
+    EXPECT_SOON(counter.m_bPainted);
+    QTest::qWait(50);
+    EXPECT_EQ(counter.m_nResizes, 0);
+    pCentral->removeEventFilter(&counter);
+    pFrame->DestroyWindow();
+    QApplication::processEvents();
 }

@@ -33,19 +33,20 @@ TEST(WindowIcon, IsDecodedOnlyWhenAskedForAndOnce)
         EXPECT_TRUE(sizes.contains(size));
         const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(image.size(), size);
-        const bool bOneOfThem = std::any_of(
-            images.begin(), images.end(),
-            [&image, &size](const CDib& other)
-            {
-                if (QSize(other.m_nWidth, other.m_nHeight) != size)
-                    return false;
-                const std::vector<std::uint32_t> argb = other.ToArgb();
-                for (int y = 0; y < size.height(); ++y)
-                    for (int x = 0; x < size.width(); ++x)
-                        if (image.pixel(x, y) != argb[static_cast<std::size_t>(y * size.width() + x)])
-                            return false;
-                return true;
-            });
+        const bool bOneOfThem =
+            std::any_of(images.begin(), images.end(),
+                        [&image, &size](const CDib& other)
+                        {
+                            if (QSize(other.m_nWidth, other.m_nHeight) != size)
+                                return false;
+                            const std::vector<std::uint32_t> argb = other.ToArgb();
+                            for (int y = 0; y < size.height(); ++y)
+                                for (int x = 0; x < size.width(); ++x)
+                                    if (image.pixel(x, y) !=
+                                        argb[static_cast<std::size_t>(y * size.width() + x)])
+                                        return false;
+                            return true;
+                        });
         EXPECT_TRUE(bOneOfThem);
     }
     EXPECT_EQ(CResourceIconEngine::GetDecodedCount(), nBefore + 1);
