@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Measures Dolmi against its baseline and its floors and writes
 # docs/performance.md: start-up and memory (callgrind, hyperfine, peak RSS,
-# heaptrack), the system calls of a save, a load and the settings store
-# (strace), and one paint of 100 points (Google Benchmark).
+# heaptrack), the system calls and CPU time of pointer moves, clicks, exposes
+# and menu openings, a click on a display 10 ms away and the settled first
+# frame, each against the baseline in the same run (bench/interact.sh), the
+# system calls of a save, a load and the settings store (strace), and one
+# paint of 100 points (Google Benchmark).
 #
 #   bench/run.sh [BUILD_DIR]        (default: build-perf beside this folder)
 #
-# DOLMI_BENCH_RUNS sets the hyperfine runs per command (default 30). Needs
-# valgrind, hyperfine, heaptrack, strace, Xvfb and libbenchmark-dev
+# DOLMI_BENCH_RUNS sets the hyperfine runs per command (default 30),
+# DOLMI_BENCH_JOBS the build's parallel jobs (default 4). Needs valgrind,
+# hyperfine, heaptrack, strace, Xvfb, xdotool, libxtst-dev and libbenchmark-dev
 # (tools/setup.sh --test installs them). Nothing here is a test: figures are
 # reported, never checked against a limit.
 set -euo pipefail
@@ -17,12 +21,12 @@ build=${1:-$root/build-perf}
 runs=${DOLMI_BENCH_RUNS:-30}
 doc=$root/docs/performance.md
 
-for tool in valgrind callgrind_annotate hyperfine heaptrack heaptrack_print strace Xvfb /usr/bin/time; do
+for tool in valgrind callgrind_annotate hyperfine heaptrack heaptrack_print strace Xvfb xdotool /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (tools/setup.sh --test)" >&2; exit 1; }
 done
 
 cmake -S "$root" -B "$build" -G Ninja -DDOLMI_BENCH=ON >/dev/null
-cmake --build "$build" --target dolmi_bench >/dev/null
+cmake --build "$build" --target dolmi_bench -j "${DOLMI_BENCH_JOBS:-4}" >/dev/null
 
 dolmi=$build/src/dolmi
 baseline=$build/bench/dolmi_baseline
@@ -45,7 +49,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
 # One X server for every run; it names its display once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -123,6 +127,17 @@ for i in 0 1 2 3; do
     median[${case_names[$i]}]=$(awk -v s="${medians[$i]}" 'BEGIN {printf "%.1f", s * 1000}')
 done
 
+# Events against the floor (bench/interact.sh), one program after the other.
+DOLMI_BENCH_PREPARE="$settle" "$root/bench/interact.sh" "$build" "$work/ia.dolmi" "$dolmi" "$points" \
+    >"$work/ia.dolmi.txt"
+"$root/bench/interact.sh" "$build" "$work/ia.baseline" "$baseline" "$points" >"$work/ia.baseline.txt"
+declare -A ev_dolmi ev_floor
+while read -r k v; do ev_dolmi[$k]=$v; done <"$work/ia.dolmi.txt"
+while read -r k v; do ev_floor[$k]=$v; done <"$work/ia.baseline.txt"
+# heaptrack's "5.14M" in bytes.
+bytes() { awk -v s="$1" 'BEGIN {m = 1; u = substr(s, length(s)); if (u == "K") m = 1e3; else if (u == "M") m = 1e6; else if (u == "G") m = 1e9; printf "%.0f", s * m}'; }
+ev_dolmi[heap]=${heap[dolmi_shown]} ev_floor[heap]=${heap[baseline_shown]}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0) print "n/a"; else printf "%.3f", a / b}'; }
 group() { sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$1"; }
 
@@ -173,8 +188,9 @@ settings_reads=$(grep -c "openat(.*\"$settings\", O_RDONLY" "$work/st.program" |
 settings_writes=$(grep -c "rename(\"$settings.tmp" "$work/st.program" || true)
 settings_calls=$(grep -c "$settings" "$work/st.program" || true)
 settings_stats=$(grep -cE "(newfstatat|statx|stat)\(AT_FDCWD[^,]*, \"$settings\"" "$work/st.program" || true)
-# Right after another run the file is younger than the step and is read at
-# every access, as before the store kept what it read.
+# A start right after a write of the settings file, which is then younger
+# than the file-time step (the previous run wrote nothing, hence the touch).
+touch "$settings"
 with dolmi_hidden strace -f -yy -o "$work/st.young" >/dev/null 2>&1 || true
 young_reads=$(grep -c "openat(.*\"$settings\", O_RDONLY" "$work/st.young" || true)
 young_calls=$(grep -c "$settings" "$work/st.young" || true)
@@ -199,6 +215,12 @@ fi
 machine="$(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start of the timings"
 qt_version=$(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null || echo unknown)
 compiler=$(${CXX:-c++} --version | head -n 1)
+
+ev_row() { # name key goal
+    local d=${ev_dolmi[$2]:-n/a} f=${ev_floor[$2]:-n/a} a=${ev_dolmi[$2]:-0} b=${ev_floor[$2]:-0}
+    if [ "$2" = heap ]; then a=$(bytes "$d") b=$(bytes "$f"); fi
+    printf '| %s | %s | %s | %s | %s |\n' "$1" "$d" "$f" "$(ratio "$a" "$b")" "$3"
+}
 
 row() { # name dolmi baseline unit
     printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$(ratio "$4" "$5")"
@@ -267,7 +289,9 @@ $(row "peak resident memory (KiB)" "${rss[dolmi_shown]}" "${rss[baseline_shown]}
 | peak heap (heaptrack) | ${heap[dolmi_shown]} | ${heap[baseline_shown]} | |
 
 The goal is Dolmi within 1.10 times the baseline on instructions and on peak
-resident memory.
+resident memory. The wall times of the shown case end at the first paint of
+the view, before the start-up's last resizes and repaints; the settled first
+frame is in the events table below.
 
 Reproduce one figure (from the repository root, with Xvfb on \`\$DISPLAY\`):
 
@@ -278,6 +302,55 @@ callgrind_annotate --inclusive=yes callgrind.out.PID | less
 hyperfine -N --warmup 3 '$(basename "$build")/src/dolmi -p FILE' '$(basename "$build")/bench/dolmi_baseline -p FILE'
 /usr/bin/time -f %M env LD_PRELOAD=$(basename "$build")/bench/libdolmi_first_paint.so $(basename "$build")/bench/dolmi_baseline FILE
 heaptrack env LD_PRELOAD=$(basename "$build")/bench/libdolmi_first_paint.so $(basename "$build")/src/dolmi FILE
+\`\`\`
+
+## Events against the floor
+
+\`bench/interact.sh\` (run by this script for both programs, one after the
+other, on the same X server without a window manager) starts each program
+on the 100-point file with \`libdolmi_first_paint.so\` in its "stay" mode, which
+reports where the view, the File menu's title and the tool bar are, and
+drives it with \`xdotool\` and \`dolmi_bench_xdrive\`: 200 pointer moves over the view
+10 ms apart, 50 clicks on the view 40 ms apart (at 100 points a click adds
+nothing and repaints the view), 40 exposes of most of the view (a window of
+\`dolmi_bench_xdrive cover\` mapped over it and unmapped), and 15 openings of
+the File menu (a click on its title, another to close it). The floor is
+the baseline, whose view is also told of every pointer move and adds a
+point per click. System calls are \`strace -c\` attached to every thread of the
+program for the batch; CPU is the sum of the threads' run time
+(\`/proc/PID/task/*/schedstat\`) over another run of the same batch; each
+includes 300 ms after the batch. The click on a display 10 ms away goes
+through \`dolmi_xproxy --one-way-ms 5\`, which holds every byte 5 ms each way
+and, like a display on another machine, offers no shared memory: the
+program starts with 80 points, \`dolmi_bench_xdrive latency\` clicks 15 times
+beside them straight on the server and times each click until the new
+disc's outline is on the screen; the median. The settled first frame is the
+time from the launch to the last paint of the main window after which
+nothing paints for half a second (the hook's "settle" mode), the median of
+11 runs; Dolmi's settings file is settled before each. Peak heap is the
+shown case's above.
+
+| per event, 100 points | Dolmi | floor | Dolmi / floor | goal |
+|---|---:|---:|---:|---:|
+$(ev_row "system calls per pointer move over the view" move_calls 1.5)
+$(ev_row "system calls per click" click_calls 1.5)
+$(ev_row "system calls per expose" expose_calls 1.5)
+$(ev_row "system calls per File menu opened and closed" menu_calls 1.5)
+$(ev_row "CPU per pointer move (ms)" move_cpu_ms 1.5)
+$(ev_row "CPU per click (ms)" click_cpu_ms 1.5)
+$(ev_row "CPU per expose (ms)" expose_cpu_ms 1.5)
+$(ev_row "CPU per File menu opened and closed (ms)" menu_cpu_ms 1.5)
+$(ev_row "CPU while the pointer rests on a tool-bar button (ms/s)" rest_cpu_ms_per_s "~0")
+$(ev_row "click to pixels on a display 10 ms away (ms)" remote_click_ms 1.2)
+$(ev_row "peak heap, shown (heaptrack)" heap 1.2)
+$(ev_row "launch to the settled first frame, wall (ms)" settled_ms 1.05)
+
+Reproduce (from the repository root, with Xvfb on \`\$DISPLAY\` and no window
+manager; the second line for the floor):
+
+\`\`\`
+bench/interact.sh $(basename "$build") /tmp/dolmi-ia $(basename "$build")/src/dolmi FILE
+bench/interact.sh $(basename "$build") /tmp/dolmi-ia $(basename "$build")/bench/dolmi_baseline FILE
 \`\`\`
 
 ## File I/O against its floor

@@ -27,6 +27,7 @@ test_packages=(
     attr  # getfattr/setfattr: the save tests check extended attributes
     lintian # checks the Debian package
     at-spi2-core dbus-daemon python3-pyatspi gir1.2-atspi-2.0 # the accessibility test
+    libxtst-dev  # the benchmarks' own clicks, timed to the pixel (bench/xdrive)
 )
 
 if [ "${1:-}" = --test ]; then

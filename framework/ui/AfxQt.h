@@ -36,7 +36,8 @@ void AfxAttachWidget(CWnd& wnd, QWidget* pWidget, UINT nID = 0);
 // paint code); the painter's current state is replaced by the defaults.
 void AfxAttachPainter(CDC& dc, QPainter* pPainter);
 
-// The icon resource nID of the program, or a null icon.
+// The icon resource nID of the program, or a null icon; its images are
+// decoded when first asked for.
 QIcon AfxLoadQIcon(UINT nID);
 
 inline QString AfxToQString(const std::string& str)

@@ -9,7 +9,8 @@
 #define VK_SCROLL 0x91
 
 // The toggle state of the lock keys, as the keyboard's indicators show it.
-// On X11 it comes from the X server's keyboard indicators; where there is no
+// On X11 it comes from the X server's keyboard indicators, kept in memory and
+// updated from the server's reports of their changes; where there is no
 // X display (offscreen, Wayland) every key counts as off. Tests put in their
 // own source.
 class CLockKeys

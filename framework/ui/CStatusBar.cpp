@@ -5,6 +5,7 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CWndImpl.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
@@ -55,12 +57,37 @@ public:
 private:
     CStatusBar& m_bar;
 };
+
+// Calls its function when the watched widget is polished, which Qt does to a
+// window right before it first lays it out to show it.
+class CPolishWatch : public QObject
+{
+public:
+    CPolishWatch(QWidget& widget, std::function<void()> fnShown)
+        : QObject(&widget), m_fnShown(std::move(fnShown))
+    {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Polish)
+            m_fnShown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fnShown;
+};
 } // namespace
 
 struct CStatusBar::Impl
 {
     QPointer<QStatusBar> pStatusBar;
     std::vector<QPointer<QLabel>> labels;
+    QPointer<CPolishWatch> pPolishWatch;
+
+    ~Impl() { delete pPolishWatch.data(); }
 };
 
 CStatusBar::CStatusBar() : m_pImpl(std::make_unique<Impl>()) {}
@@ -81,6 +108,12 @@ bool CStatusBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
     pStatusBar->setSizeGripEnabled((pFrame->GetStyle() & WS_THICKFRAME) != 0);
     pMain->setStatusBar(pStatusBar);
     m_pImpl->pStatusBar = pStatusBar;
+    m_pImpl->pPolishWatch = new CPolishWatch(*pMain,
+                                             [this]
+                                             {
+                                                 if (m_cyLine == 0)
+                                                     FixPaneHeights();
+                                             });
     AfxAttachWidget(*this, pStatusBar, nID);
     // Status tips of Qt's own (none of ours set any) would hide the panes;
     // they go to the message pane instead.
@@ -146,8 +179,15 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         m_pImpl->labels.emplace_back(pLabel);
         // Permanent widgets: nothing of Qt's own hides the panes.
         pStatusBar->addPermanentWidget(pLabel, (pane.nStyle & SBPS_STRETCH) != 0 ? 1 : 0);
-        ShowPane(i);
     }
+    for (int i = 0; i < nIDCount; ++i)
+        ShowPane(i);
+    // The bar of a window that is already polished gets its height now, any
+    // other when its window is polished, before the first layout for a show:
+    // a height fixed later would lay out and paint the window twice.
+    m_cyLine = 0;
+    if (pStatusBar->window()->testAttribute(Qt::WA_WState_Polished))
+        FixPaneHeights();
     return bOK;
 }
 
@@ -177,6 +217,34 @@ void CStatusBar::ShowPane(int nIndex)
         pLabel->setFixedWidth(pane.cxWidth + 2 * cxPaneMargin + 2 * pLabel->frameWidth());
     }
     pLabel->setText((pane.nStyle & SBPS_DISABLED) != 0 ? QString() : AfxToQString(pane.strText));
+}
+
+void CStatusBar::FixPaneHeights()
+{
+    QStatusBar* pStatusBar = m_pImpl->pStatusBar;
+    if (pStatusBar == nullptr)
+        return;
+    // One line height for every pane and every text: the font's own, or the
+    // height of the texts the bar shows, whichever is taller (a text in
+    // another script may come from a fallback font of other metrics). Without
+    // it the bar would grow and shrink with the message, and the view above
+    // it with the bar. Measured only for a bar that is shown: the fallback
+    // font costs its loading.
+    const QFontMetrics metrics(pStatusBar->font());
+    const auto LineHeight = [&metrics](const std::string& strText)
+    {
+        return metrics
+            .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, AfxToQString(strText))
+            .height();
+    };
+    m_cyLine = std::max(metrics.height(), LineHeight(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
+    for (const Pane& pane : m_panes)
+        m_cyLine = std::max(m_cyLine, LineHeight(pane.strText));
+    // Framed or not, every pane is as tall as a framed one.
+    for (QPointer<QLabel>& pLabel : m_pImpl->labels)
+        if (pLabel != nullptr)
+            pLabel->setFixedHeight(m_cyLine + 2 * pLabel->lineWidth());
 }
 
 int CStatusBar::GetCount() const

@@ -71,7 +71,10 @@ private:
         std::string strText;
     };
     void ShowPane(int nIndex);
+    // Gives every pane the one height that fits every text the bar shows.
+    void FixPaneHeights();
 
     std::vector<Pane> m_panes;
+    int m_cyLine = 0; // the text height of every pane, whatever it shows
     std::unique_ptr<Impl> m_pImpl;
 };

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QExposeEvent>
+#include <QHash>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
-#include <QVariant>
 #include <QWindow>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -31,7 +31,54 @@ END_MESSAGE_MAP()
 namespace
 {
 
-constexpr const char* kWndProperty = "dolmiWnd";
+// The window of each widget that has one. An entry goes when its window lets
+// go of the widget or when the widget is destroyed, so a later widget at the
+// same address never finds a window that was not its own.
+struct WindowLink
+{
+    CWnd* pWnd = nullptr;
+    QMetaObject::Connection destroyed;
+};
+
+QHash<const QWidget*, WindowLink>& TheWindowLinks()
+{
+    static QHash<const QWidget*, WindowLink> links;
+    return links;
+}
+
+void LinkWidget(QWidget* pWidget, CWnd* pWnd)
+{
+    WindowLink& link = TheWindowLinks()[pWidget];
+    link.pWnd = pWnd;
+    if (!link.destroyed)
+        link.destroyed = QObject::connect(pWidget, &QObject::destroyed, pWidget,
+                                          [pWidget]() { TheWindowLinks().remove(pWidget); });
+}
+
+void UnlinkWidget(QWidget* pWidget)
+{
+    auto it = TheWindowLinks().find(pWidget);
+    if (it == TheWindowLinks().end())
+        return;
+    QObject::disconnect(it->destroyed);
+    TheWindowLinks().erase(it);
+}
+
+// Appends the windows whose nearest window ancestor is pWidget's: the walk
+// goes down each branch only as far as the first widget with a window.
+void CollectChildWindows(const QWidget* pWidget, std::vector<CWnd*>& children)
+{
+    for (QObject* pObject : pWidget->children())
+    {
+        if (!pObject->isWidgetType())
+            continue;
+        auto* pChild = static_cast<QWidget*>(pObject);
+        if (CWnd* pWnd = AfxWndFromWidget(pChild))
+            children.push_back(pWnd);
+        else
+            CollectChildWindows(pChild, children);
+    }
+}
 
 // Documents and the application reach views and frames through these links;
 // they are in place before the first window is made.
@@ -84,7 +131,7 @@ void DetachWidget(CWnd& wnd, QWidget* pWidget)
 {
     if (pWidget == nullptr)
         return;
-    pWidget->setProperty(kWndProperty, QVariant());
+    UnlinkWidget(pWidget);
     if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
         pOwn->Detach();
     else if (auto* pFrame = dynamic_cast<CFrameWidget*>(pWidget))
@@ -224,7 +271,7 @@ bool CWnd::CreateEx(UINT dwExStyle, const char* lpszClassName, const char* lpszW
         }
         pOwn->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
     }
-    pWidget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(this)));
+    LinkWidget(pWidget, this);
     impl.m_pWidget = pWidget;
     if (!cs.lpszName.empty())
         pWidget->setWindowTitle(AfxToQString(cs.lpszName));
@@ -478,12 +525,7 @@ std::vector<CWnd*> CWnd::GetChildren() const
     QWidget* pWidget = m_pImpl->m_pWidget;
     if (pWidget == nullptr)
         return children;
-    for (QWidget* pChild : pWidget->findChildren<QWidget*>())
-    {
-        CWnd* pWnd = AfxWndFromWidget(pChild);
-        if (pWnd != nullptr && pWnd != this && pWnd->GetParent() == this)
-            children.push_back(pWnd);
-    }
+    CollectChildWindows(pWidget, children);
     return children;
 }
 
@@ -848,8 +890,8 @@ CWnd* AfxWndFromWidget(const QWidget* pWidget)
 {
     if (pWidget == nullptr)
         return nullptr;
-    QVariant value = pWidget->property(kWndProperty);
-    return value.isValid() ? static_cast<CWnd*>(value.value<void*>()) : nullptr;
+    auto it = TheWindowLinks().constFind(pWidget);
+    return it != TheWindowLinks().cend() ? it->pWnd : nullptr;
 }
 
 void AfxAttachWidget(CWnd& wnd, QWidget* pWidget, UINT nID)
@@ -865,7 +907,7 @@ void AfxAttachWidget(CWnd& wnd, QWidget* pWidget, UINT nID)
     if (nID != 0)
         impl.m_nID = nID;
     if (pWidget != nullptr)
-        pWidget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(&wnd)));
+        LinkWidget(pWidget, &wnd);
 }
 
 // The widget bridge

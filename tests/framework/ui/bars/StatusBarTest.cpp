@@ -154,3 +154,76 @@ TEST_F(BarsTest, StatusBarLiesAtBottom)
     EXPECT_EQ(pStatus->geometry().bottom(), MainWindow()->rect().bottom());
     EXPECT_EQ(StatusBar().GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_BOTTOM);
 }
+
+// Whatever the message pane shows, and whichever indicators are lit, the bar
+// keeps its height and place, so the view above it is never resized: a text in a
+// fallback font of other metrics (Hangul here) must not make the bar taller.
+TEST_F(BarsTest, StatusBarKeepsItsHeightForEveryText)
+{
+    QWidget* pBar = AfxGetWidget(StatusBar());
+    const std::string texts[] = {"",           strIdle,        strNewPrompt, "Ready",
+                                 strCutPrompt, strAboutPrompt, "",           "gjpqy ÅÉ 한글"};
+    StatusBar().SetPaneText(0, "");
+    QApplication::processEvents();
+    const int cyBar = pBar->height();
+    const QRect rcBar = pBar->geometry();
+    ASSERT_GT(cyBar, 0);
+    for (bool bLocks : {false, true})
+    {
+        CLockKeys::SetSource([bLocks](int) { return bLocks; });
+        IdlePass();
+        for (const std::string& strText : texts)
+        {
+            SCOPED_TRACE(strText + (bLocks ? " (locks on)" : ""));
+            StatusBar().SetPaneText(0, strText);
+            QApplication::processEvents();
+            EXPECT_EQ(pBar->height(), cyBar);
+            EXPECT_EQ(pBar->sizeHint().height(), cyBar);
+            EXPECT_EQ(pBar->geometry(), rcBar);
+        }
+    }
+}
+
+namespace
+{
+// Counts the resizes of a widget that come after its first paint.
+class CResizeAfterPaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            m_bPainted = true;
+        else if (pEvent->type() == QEvent::Resize && m_bPainted)
+            ++m_nResizes;
+        return false;
+    }
+
+    bool m_bPainted = false;
+    int m_nResizes = 0;
+};
+} // namespace
+
+// The bar has its height before the frame is first laid out to be shown, so
+// the area above it is painted once at its final size, not laid out again
+// when the idle message arrives.
+TEST(StatusBarAtStart, AreaAboveIsNeverResizedAfterTheFirstPaint)
+{
+    CLockKeys::SetSource({});
+    auto* pFrame = new CBarsTestFrame;
+    ASSERT_TRUE(pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr));
+    QMainWindow* pMain = AfxGetMainWindow(*pFrame);
+    auto* pCentral = new QWidget;
+    pMain->setCentralWidget(pCentral);
+    CResizeAfterPaintCounter counter;
+    pCentral->installEventFilter(&counter);
+    pMain->resize(640, 480);
+    pFrame->InitialUpdateFrame(nullptr, true);
+    EXPECT_SOON_EQ(pFrame->m_wndStatusBar.GetPaneText(0), strIdle);
+    EXPECT_SOON(counter.m_bPainted);
+    QTest::qWait(50);
+    EXPECT_EQ(counter.m_nResizes, 0);
+    pCentral->removeEventFilter(&counter);
+    pFrame->DestroyWindow();
+    QApplication::processEvents();
+}

@@ -126,6 +126,34 @@ TEST_F(Wnd, CloseDestroysTheWindowByDefault)
 
 // Ellipse(l, t, r, b) covers l to r - 1 and t to b - 1, outlined in black
 // and filled white, without antialiasing.
+// A window's children are the windows whose nearest window ancestor it is,
+// in the order they were made: also through a plain widget between them,
+// never a grandchild; a child whose widget Qt destroys leaves the family.
+TEST_F(Wnd, ChildrenAreTheNearestWindowsBelowInCreationOrder)
+{
+    CWnd first, second, grandchild, third;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), &m_wnd, 11));
+    auto* pHolder = new QWidget(Widget());
+    AfxAttachWidget(second, new QWidget(pHolder), 12);
+    ASSERT_TRUE(grandchild.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 5, 5), &second, 13));
+    ASSERT_TRUE(third.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), &m_wnd, 14));
+
+    EXPECT_EQ(m_wnd.GetChildren(), (std::vector<CWnd*>{&first, &second, &third}));
+    EXPECT_EQ(second.GetChildren(), std::vector<CWnd*>{&grandchild});
+    EXPECT_EQ(grandchild.GetParent(), &second);
+    EXPECT_EQ(second.GetParent(), &m_wnd);
+    EXPECT_EQ(m_wnd.GetDlgItem(13), nullptr);
+    EXPECT_EQ(m_wnd.GetDescendantWindow(13), &grandchild);
+    EXPECT_EQ(m_wnd.GetDlgItem(12), &second);
+
+    delete pHolder;
+    EXPECT_EQ(m_wnd.GetChildren(), (std::vector<CWnd*>{&first, &third}));
+    EXPECT_EQ(m_wnd.GetDescendantWindow(13), nullptr);
+    EXPECT_EQ(second.GetParent(), nullptr);
+    first.DestroyWindow();
+    third.DestroyWindow();
+}
+
 TEST(DC, EllipseFitsTheRectangleWithoutItsRightAndBottomEdge)
 {
     struct Case

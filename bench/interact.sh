@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Measures one program while it runs: the system calls and the CPU time of
+# its pointer moves over the view, clicks, exposes and File-menu openings
+# with 100 points, its CPU while the pointer rests on a tool-bar button, the
+# time from a click to the new point's pixels on a display 10 ms away (through
+# dolmi_xproxy), and the wall time from launch to the settled first frame.
+#
+#   bench/interact.sh BUILD_DIR WORK_DIR PROGRAM POINTS_FILE
+#
+# Prints "name value" lines. Runs on the X server of $DISPLAY with no window
+# manager; bench/run.sh calls it for Dolmi and for the baseline alike.
+set -euo pipefail
+
+build=$1 work=$2 prog=$3 points=$4
+hook=$build/bench/libdolmi_first_paint.so
+xdrive=$build/bench/dolmi_bench_xdrive
+xproxy=$(find "$build" -name dolmi_xproxy -type f -perm -u+x | head -n 1)
+server=$DISPLAY
+mkdir -p "$work"
+
+moves=200 clicks=50 exposes=40 menus=15 settle_runs=${DOLMI_BENCH_SETTLE_RUNS:-11}
+pid='' strace_pid='' proxy_pid=''
+finish() {
+    for p in $strace_pid $pid $proxy_pid; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+}
+trap finish EXIT
+
+fail() { echo "interact.sh: $*" >&2; exit 1; }
+
+# Starts the program on display $1 with the hook reporting its geometry.
+start() {
+    rm -f "$work/geometry"
+    DISPLAY=$1 DOLMI_BENCH_MODE=stay DOLMI_BENCH_OUT="$work/geometry" LD_PRELOAD=$hook \
+        "$prog" "$2" >"$work/program.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+        [ -s "$work/geometry" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "$prog ended: $(tail -n 3 "$work/program.log")"
+        sleep 0.05
+    done
+    [ -s "$work/geometry" ] || fail "$prog showed no window"
+    sleep 1.5 # the start-up's last paints and timers
+    read -r _ vx vy vw vh < <(grep '^view ' "$work/geometry")
+    read -r _ mx my mw mh < <(grep '^menu ' "$work/geometry")
+    read -r _ tx ty _ th < <(grep '^toolbar ' "$work/geometry")
+}
+stop() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+}
+
+# CPU time of every thread of the program so far, in nanoseconds.
+cpu_ns() {
+    cat /proc/"$pid"/task/*/schedstat | awk '{s += $1} END {printf "%.0f", s}'
+}
+# Runs an action and prints the program's CPU time during it and 300 ms after.
+cpu_of() {
+    local before after
+    before=$(cpu_ns)
+    "$@"
+    sleep 0.3
+    after=$(cpu_ns)
+    echo $((after - before))
+}
+# Runs an action and prints the system calls of every thread of the program
+# during it and 300 ms after.
+calls_of() {
+    local tasks=() t
+    for t in /proc/"$pid"/task/*; do tasks+=(-p "${t##*/}"); done
+    strace -c -o "$work/strace.c" "${tasks[@]}" 2>/dev/null &
+    strace_pid=$!
+    sleep 0.5 # attached
+    "$@"
+    sleep 0.3
+    kill -INT "$strace_pid"
+    wait "$strace_pid" 2>/dev/null || true
+    strace_pid=
+    awk '$NF == "total" {print $4}' "$work/strace.c"
+}
+
+move_batch() {
+    local args=() i
+    for ((i = 0; i < moves; i++)); do
+        args+=(mousemove $((vx + 300 + (i % 2) * 7)) $((vy + 300 + (i % 2) * 3)) sleep 0.01)
+    done
+    xdotool "${args[@]}"
+}
+click_batch() {
+    local args=(mousemove $((vx + 320)) $((vy + 330)) sleep 0.2) i
+    for ((i = 0; i < clicks; i++)); do args+=(click 1 sleep 0.04); done
+    xdotool "${args[@]}"
+}
+expose_batch() {
+    "$xdrive" cover $((vx + 50)) $((vy + 50)) $((vw - 100)) $((vh - 100)) "$exposes" 25
+}
+# Opens the File menu with a click on its title and closes it with another.
+menu_batch() {
+    local args=(mousemove $((mx + mw / 2)) $((my + mh / 2)) sleep 0.2) i
+    for ((i = 0; i < menus; i++)); do args+=(click 1 sleep 0.15 click 1 sleep 0.15); done
+    xdotool "${args[@]}"
+}
+
+per() { awk -v a="$1" -v n="$2" -v s="${3:-1}" 'BEGIN {printf "%.2f", a / n / s}'; }
+
+start "$server" "$points"
+c=$(calls_of move_batch); echo "move_calls $(per "$c" $moves)"
+n=$(cpu_of move_batch); echo "move_cpu_ms $(per "$n" $moves 1e6)"
+c=$(calls_of click_batch); echo "click_calls $(per "$c" $clicks)"
+n=$(cpu_of click_batch); echo "click_cpu_ms $(per "$n" $clicks 1e6)"
+c=$(calls_of expose_batch); echo "expose_calls $(per "$c" $exposes)"
+n=$(cpu_of expose_batch); echo "expose_cpu_ms $(per "$n" $exposes 1e6)"
+c=$(calls_of menu_batch); echo "menu_calls $(per "$c" $menus)"
+n=$(cpu_of menu_batch); echo "menu_cpu_ms $(per "$n" $menus 1e6)"
+# Resting on the first tool-bar button: its prompt shows, then nothing moves.
+xdotool mousemove $((tx + 20)) $((ty + th / 2))
+sleep 1.5
+n=$(cpu_of sleep 3); echo "rest_cpu_ms_per_s $(per "$n" 3.3 1e6)"
+stop
+
+# A click on a display 10 ms away: 5 ms each way through the proxy. The
+# program starts with 80 points, so that each click adds one; the new discs
+# go on a row below the file's points.
+"$xproxy" --one-way-ms 5 >"$work/proxy.display" 2>"$work/proxy.log" &
+proxy_pid=$!
+for _ in $(seq 100); do grep -q '^[0-9]' "$work/proxy.display" 2>/dev/null && break; sleep 0.05; done
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+few=$work/points80
+{
+    bytes=$(le32 80)
+    for ((i = 0; i < 80; i++)); do bytes+=$(le32 $((10 + (i * 37) % 600)))$(le32 $((10 + (i * 53) % 400))); done
+    printf '%b' "$bytes"
+} >"$few"
+start ":$(head -n 1 "$work/proxy.display")" "$few"
+"$xdrive" latency $((vx + 40)) $((vy + 450)) 30 15 >"$work/latency"
+echo "remote_click_ms $(sort -n "$work/latency" | sed -n 8p)"
+stop
+kill "$proxy_pid" 2>/dev/null || true
+wait "$proxy_pid" 2>/dev/null || true
+proxy_pid=
+
+# From launch to the settled first frame: the last paint of the main window
+# after which nothing paints for half a second. The median of the runs.
+for ((i = 0; i < settle_runs; i++)); do
+    [ -z "${DOLMI_BENCH_PREPARE:-}" ] || $DOLMI_BENCH_PREPARE
+    rm -f "$work/settled"
+    DOLMI_BENCH_MODE=settle DOLMI_BENCH_OUT="$work/settled" DOLMI_BENCH_T0=$(date +%s%N) \
+        LD_PRELOAD=$hook "$prog" "$points" >/dev/null 2>&1 || true
+    cat "$work/settled"
+done | sort -n | awk '{v[NR] = $1} END {print "settled_ms", v[int((NR + 1) / 2)]}'
