@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
+#include <vector>
 
 // Every operating-system call that the file layer makes, so that tests can
 // make a chosen call fail. Each operation behaves as the POSIX call of the
@@ -32,6 +33,9 @@ public:
         Realpath,
         Access,
         Getcwd,
+        Mkdir,
+        Link,
+        ReadDir,
     };
 
     virtual ~COsCalls() = default;
@@ -56,6 +60,10 @@ public:
     // Whether this process (its effective ids) may access the file in nMode.
     virtual int Access(const char* pszPath, int nMode) = 0;
     virtual int Getcwd(std::string& strDir) = 0;
+    virtual int Mkdir(const char* pszPath, mode_t nMode) = 0;
+    virtual int Link(const char* pszOld, const char* pszNew) = 0;
+    // The names in the folder, "." and ".." left out.
+    virtual int ReadDir(const char* pszPath, std::vector<std::string>& names) = 0;
 };
 
 // The calls in force for the whole process: the real ones unless a test has

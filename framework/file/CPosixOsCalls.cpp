@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -133,4 +135,35 @@ int CPosixOsCalls::Getcwd(std::string& strDir)
         return -1;
     strDir = pDir.get();
     return 0;
+}
+
+int CPosixOsCalls::Mkdir(const char* pszPath, mode_t nMode)
+{
+    return Retry([&] { return ::mkdir(pszPath, nMode); });
+}
+
+int CPosixOsCalls::Link(const char* pszOld, const char* pszNew)
+{
+    return Retry([&] { return ::link(pszOld, pszNew); });
+}
+
+int CPosixOsCalls::ReadDir(const char* pszPath, std::vector<std::string>& names)
+{
+    struct CloseDir
+    {
+        void operator()(DIR* pDir) const { ::closedir(pDir); }
+    };
+    std::unique_ptr<DIR, CloseDir> pDir(::opendir(pszPath));
+    if (pDir == nullptr)
+        return -1;
+    names.clear();
+    for (;;)
+    {
+        errno = 0;
+        const dirent* pEntry = ::readdir(pDir.get());
+        if (pEntry == nullptr)
+            return errno == 0 ? 0 : -1;
+        if (std::strcmp(pEntry->d_name, ".") != 0 && std::strcmp(pEntry->d_name, "..") != 0)
+            names.emplace_back(pEntry->d_name);
+    }
 }

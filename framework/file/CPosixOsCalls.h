@@ -25,4 +25,7 @@ public:
     int Realpath(const char* pszPath, std::string& strResolved) override;
     int Access(const char* pszPath, int nMode) override;
     int Getcwd(std::string& strDir) override;
+    int Mkdir(const char* pszPath, mode_t nMode) override;
+    int Link(const char* pszOld, const char* pszNew) override;
+    int ReadDir(const char* pszPath, std::vector<std::string>& names) override;
 };

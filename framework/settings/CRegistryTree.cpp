@@ -257,48 +257,147 @@ std::optional<std::vector<std::string>> CRegistryTree::SplitPath(std::string_vie
     }
 }
 
+namespace
+{
+
+std::string FoldName(std::string_view strName)
+{
+    std::string strFolded(strName);
+    for (char& c : strFolded)
+        c = FoldAscii(c);
+    return strFolded;
+}
+
+// Points the index entries of places nFrom onwards at their places again,
+// after an erase moved them.
+template <class Entries, class NameOf>
+void Reindex(std::unordered_map<std::string, std::size_t>& index, const Entries& entries,
+             std::size_t nFrom, NameOf fnNameOf)
+{
+    for (std::size_t i = nFrom; i < entries.size(); ++i)
+        index[FoldName(fnNameOf(entries[i]))] = i;
+}
+
+} // namespace
+
+CRegistryTree::Key::Key(std::string strName) : m_strName(std::move(strName)) {}
+
+CRegistryTree::Key CRegistryTree::Key::ShallowCopy() const
+{
+    Key key(m_strName);
+    key.m_values = m_values;
+    key.m_valueIndex = m_valueIndex;
+    key.m_subKeyIndex = m_subKeyIndex;
+    return key;
+}
+
+CRegistryTree::Key::Key(const Key& other) : Key(other.ShallowCopy())
+{
+    // Level by level with a stack of its own: each copied key gets shallow
+    // copies of its sub-keys, which are then filled in turn.
+    std::vector<std::pair<Key*, const Key*>> pending{{this, &other}};
+    while (!pending.empty())
+    {
+        auto [pTarget, pSource] = pending.back();
+        pending.pop_back();
+        pTarget->m_subKeys.reserve(pSource->m_subKeys.size());
+        for (const Key& subKey : pSource->m_subKeys)
+            pTarget->m_subKeys.push_back(subKey.ShallowCopy());
+        for (std::size_t i = 0; i < pSource->m_subKeys.size(); ++i)
+            pending.emplace_back(&pTarget->m_subKeys[i], &pSource->m_subKeys[i]);
+    }
+}
+
+CRegistryTree::Key& CRegistryTree::Key::operator=(const Key& other)
+{
+    if (this != &other)
+        *this = Key(other);
+    return *this;
+}
+
+CRegistryTree::Key& CRegistryTree::Key::operator=(Key&& other) noexcept
+{
+    if (this != &other)
+    {
+        // The old content goes through the destructor, which does not recurse.
+        Key old(std::move(*this));
+        m_strName = std::move(other.m_strName);
+        m_values = std::move(other.m_values);
+        m_subKeys = std::move(other.m_subKeys);
+        m_valueIndex = std::move(other.m_valueIndex);
+        m_subKeyIndex = std::move(other.m_subKeyIndex);
+    }
+    return *this;
+}
+
+CRegistryTree::Key::~Key()
+{
+    // Sub-keys are taken apart from a list of their own, so that no key is
+    // destroyed while it still holds sub-keys.
+    std::vector<Key> pending = std::move(m_subKeys);
+    while (!pending.empty())
+    {
+        Key key = std::move(pending.back());
+        pending.pop_back();
+        for (Key& subKey : key.m_subKeys)
+            pending.push_back(std::move(subKey));
+        key.m_subKeys.clear();
+    }
+}
+
+bool CRegistryTree::Key::operator==(const Key& other) const
+{
+    std::vector<std::pair<const Key*, const Key*>> pending{{this, &other}};
+    while (!pending.empty())
+    {
+        auto [pA, pB] = pending.back();
+        pending.pop_back();
+        if (pA->m_strName != pB->m_strName || pA->m_values != pB->m_values ||
+            pA->m_subKeys.size() != pB->m_subKeys.size())
+            return false;
+        for (std::size_t i = 0; i < pA->m_subKeys.size(); ++i)
+            pending.emplace_back(&pA->m_subKeys[i], &pB->m_subKeys[i]);
+    }
+    return true;
+}
+
 const CRegistryTree::Value* CRegistryTree::Key::FindValue(std::string_view strValueName) const
 {
-    for (const auto& [strName, value] : values)
-    {
-        if (NamesEqual(strName, strValueName))
-            return &value;
-    }
-    return nullptr;
+    auto it = m_valueIndex.find(FoldName(strValueName));
+    return it == m_valueIndex.end() ? nullptr : &m_values[it->second].second;
 }
 
 void CRegistryTree::Key::SetValue(std::string_view strValueName, Value value)
 {
-    for (auto& [strName, existing] : values)
-    {
-        if (NamesEqual(strName, strValueName))
-        {
-            existing = std::move(value);
-            return;
-        }
-    }
-    values.emplace_back(std::string(strValueName), std::move(value));
+    auto [it, bAdded] = m_valueIndex.try_emplace(FoldName(strValueName), m_values.size());
+    if (bAdded)
+        m_values.emplace_back(std::string(strValueName), std::move(value));
+    else
+        m_values[it->second].second = std::move(value);
 }
 
 bool CRegistryTree::Key::DeleteValue(std::string_view strValueName)
 {
-    auto it =
-        std::find_if(values.begin(), values.end(),
-                     [&](const auto& entry) { return NamesEqual(entry.first, strValueName); });
-    if (it == values.end())
+    auto it = m_valueIndex.find(FoldName(strValueName));
+    if (it == m_valueIndex.end())
         return false;
-    values.erase(it);
+    const std::size_t nPlace = it->second;
+    m_valueIndex.erase(it);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(nPlace));
+    Reindex(m_valueIndex, m_values, nPlace, [](const auto& entry) { return entry.first; });
     return true;
+}
+
+void CRegistryTree::Key::ClearValues()
+{
+    m_values.clear();
+    m_valueIndex.clear();
 }
 
 CRegistryTree::Key* CRegistryTree::Key::FindSubKey(std::string_view strKeyName)
 {
-    for (Key& subKey : subKeys)
-    {
-        if (NamesEqual(subKey.strName, strKeyName))
-            return &subKey;
-    }
-    return nullptr;
+    auto it = m_subKeyIndex.find(FoldName(strKeyName));
+    return it == m_subKeyIndex.end() ? nullptr : &m_subKeys[it->second];
 }
 
 const CRegistryTree::Key* CRegistryTree::Key::FindSubKey(std::string_view strKeyName) const
@@ -308,10 +407,22 @@ const CRegistryTree::Key* CRegistryTree::Key::FindSubKey(std::string_view strKey
 
 CRegistryTree::Key& CRegistryTree::Key::SubKey(std::string_view strKeyName)
 {
-    if (Key* pKey = FindSubKey(strKeyName))
-        return *pKey;
-    subKeys.push_back(Key{std::string(strKeyName), {}, {}});
-    return subKeys.back();
+    auto [it, bAdded] = m_subKeyIndex.try_emplace(FoldName(strKeyName), m_subKeys.size());
+    if (bAdded)
+        m_subKeys.emplace_back(std::string(strKeyName));
+    return m_subKeys[it->second];
+}
+
+bool CRegistryTree::Key::DeleteSubKey(std::string_view strKeyName)
+{
+    auto it = m_subKeyIndex.find(FoldName(strKeyName));
+    if (it == m_subKeyIndex.end())
+        return false;
+    const std::size_t nPlace = it->second;
+    m_subKeyIndex.erase(it);
+    m_subKeys.erase(m_subKeys.begin() + static_cast<std::ptrdiff_t>(nPlace));
+    Reindex(m_subKeyIndex, m_subKeys, nPlace, [](const Key& key) { return key.m_strName; });
+    return true;
 }
 
 CRegistryTree::Key* CRegistryTree::Find(const std::vector<std::string>& path)
@@ -344,14 +455,7 @@ bool CRegistryTree::Delete(const std::vector<std::string>& path)
     if (path.empty())
         return false;
     Key* pParent = Find(std::vector<std::string>(path.begin(), path.end() - 1));
-    if (pParent == nullptr)
-        return false;
-    auto it = std::find_if(pParent->subKeys.begin(), pParent->subKeys.end(),
-                           [&](const Key& key) { return NamesEqual(key.strName, path.back()); });
-    if (it == pParent->subKeys.end())
-        return false;
-    pParent->subKeys.erase(it);
-    return true;
+    return pParent != nullptr && pParent->DeleteSubKey(path.back());
 }
 
 std::optional<CRegistryTree> CRegistryTree::Parse(std::string_view strText)
@@ -429,41 +533,52 @@ std::optional<CRegistryTree> CRegistryTree::Parse(std::string_view strText)
     return tree;
 }
 
+// A key gets a heading when it has values, or when nothing below it would
+// otherwise show that it exists; other keys are implied by their sub-keys.
+// The walk keeps its own stack, so a key of any depth is written.
 std::string CRegistryTree::Format() const
 {
     std::string strOut(kHeader);
     strOut += "\n";
-    std::string strPath;
-    for (const Key& key : m_root.subKeys)
-        FormatKey(strOut, strPath, key);
-    return strOut;
-}
-
-// A key gets a heading when it has values, or when nothing below it would
-// otherwise show that it exists; other keys are implied by their sub-keys.
-void CRegistryTree::FormatKey(std::string& strOut, std::string& strPath, const Key& key) const
-{
-    std::size_t nPathLength = strPath.size();
-    if (!strPath.empty())
-        strPath += '\\';
-    strPath += key.strName;
-    if (!key.values.empty() || key.subKeys.empty())
+    struct Frame
     {
-        strOut += "\n[";
-        strOut += strPath;
-        strOut += "]\n";
-        for (const auto& [strName, value] : key.values)
+        const Key* pKey;
+        std::size_t nNextSubKey;
+        std::size_t nPathLength; // of the path above the key
+    };
+    std::string strPath;
+    std::vector<Frame> stack{{&m_root, 0, 0}};
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.nNextSubKey == frame.pKey->GetSubKeys().size())
         {
-            if (strName.empty())
-                strOut += '@';
-            else
-                AppendQuoted(strOut, strName);
-            strOut += '=';
-            AppendValueData(strOut, value);
-            strOut += '\n';
+            strPath.resize(frame.nPathLength);
+            stack.pop_back();
+            continue;
         }
+        const Key& key = frame.pKey->GetSubKeys()[frame.nNextSubKey++];
+        const std::size_t nPathLength = strPath.size();
+        if (!strPath.empty())
+            strPath += '\\';
+        strPath += key.GetName();
+        if (!key.GetValues().empty() || key.GetSubKeys().empty())
+        {
+            strOut += "\n[";
+            strOut += strPath;
+            strOut += "]\n";
+            for (const auto& [strName, value] : key.GetValues())
+            {
+                if (strName.empty())
+                    strOut += '@';
+                else
+                    AppendQuoted(strOut, strName);
+                strOut += '=';
+                AppendValueData(strOut, value);
+                strOut += '\n';
+            }
+        }
+        stack.push_back({&key, 0, nPathLength});
     }
-    for (const Key& subKey : key.subKeys)
-        FormatKey(strOut, strPath, subKey);
-    strPath.resize(nPathLength);
+    return strOut;
 }

@@ -168,6 +168,22 @@ public:
         const bool bFail = Begin(Call::Getcwd, std::string()).bInjected;
         return End(bFail ? -1 : CPosixOsCalls::Getcwd(strDir));
     }
+    int Mkdir(const char* pszPath, mode_t nMode) override
+    {
+        Record& r = Begin(Call::Mkdir, pszPath);
+        r.nMode = nMode;
+        return End(r.bInjected ? -1 : CPosixOsCalls::Mkdir(pszPath, nMode));
+    }
+    int Link(const char* pszOld, const char* pszNew) override
+    {
+        const bool bFail = Begin(Call::Link, pszOld).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::Link(pszOld, pszNew));
+    }
+    int ReadDir(const char* pszPath, std::vector<std::string>& names) override
+    {
+        const bool bFail = Begin(Call::ReadDir, pszPath).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::ReadDir(pszPath, names));
+    }
 
     std::string PathOf(int fd) const
     {
@@ -259,6 +275,12 @@ inline const char* AfxCallName(COsCalls::Call eCall)
         return "access";
     case Call::Getcwd:
         return "getcwd";
+    case Call::Mkdir:
+        return "mkdir";
+    case Call::Link:
+        return "link";
+    case Call::ReadDir:
+        return "readdir";
     }
     return "?";
 }

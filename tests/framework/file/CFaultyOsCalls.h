@@ -120,6 +120,18 @@ public:
     {
         return Hit(Call::Getcwd) ? -1 : CPosixOsCalls::Getcwd(strDir);
     }
+    int Mkdir(const char* pszPath, mode_t nMode) override
+    {
+        return Hit(Call::Mkdir) ? -1 : CPosixOsCalls::Mkdir(pszPath, nMode);
+    }
+    int Link(const char* pszOld, const char* pszNew) override
+    {
+        return Hit(Call::Link) ? -1 : CPosixOsCalls::Link(pszOld, pszNew);
+    }
+    int ReadDir(const char* pszPath, std::vector<std::string>& names) override
+    {
+        return Hit(Call::ReadDir) ? -1 : CPosixOsCalls::ReadDir(pszPath, names);
+    }
 
 private:
     // Counts the call; the errno it is to fail with, or 0.

@@ -235,8 +235,8 @@ TEST_F(RegistryTest, ReplacesAKeysValuesAsOneChange)
     ASSERT_NE(pApp, nullptr);
     const CRegistryTree::Key* pList = pApp->FindSubKey("Recent File List");
     ASSERT_NE(pList, nullptr);
-    EXPECT_EQ(pList->strName, "recent file list"); // as a key made anew
-    EXPECT_EQ(pList->values, values);
+    EXPECT_EQ(pList->GetName(), "recent file list"); // as a key made anew
+    EXPECT_EQ(pList->GetValues(), values);
     EXPECT_NE(pApp->FindSubKey("Settings"), nullptr);
 
     // The same values again: the file is not rewritten.

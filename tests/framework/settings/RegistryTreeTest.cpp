@@ -46,8 +46,8 @@ TEST_P(RegistryTreeValueLine, ParsesToTypeAndBytes)
     ASSERT_TRUE(tree) << GetParam().pszLine;
     const CRegistryTree::Key* pKey = tree->Find({"HKEY_CURRENT_USER", "k"});
     ASSERT_NE(pKey, nullptr);
-    ASSERT_EQ(pKey->values.size(), 1u);
-    EXPECT_EQ(pKey->values[0].second, GetParam().expected) << GetParam().pszLine;
+    ASSERT_EQ(pKey->GetValues().size(), 1u);
+    EXPECT_EQ(pKey->GetValues()[0].second, GetParam().expected) << GetParam().pszLine;
 
     // Written again and read back, the value is the same.
     std::optional<CRegistryTree> again = CRegistryTree::Parse(tree->Format());
@@ -121,13 +121,13 @@ TEST(RegistryTree, MergesHeadingsAndValuesThatDifferOnlyInAsciiCase)
         CRegistryTree::Parse("[HKEY_CURRENT_USER\\Software\\Dolmi]\n\"File1\"=\"old\"\n"
                              "[hkey_current_user\\SOFTWARE\\dolmi]\n\"FILE1\"=\"new\"\n");
     ASSERT_TRUE(tree);
-    ASSERT_EQ(tree->GetRoot().subKeys.size(), 1u);
+    ASSERT_EQ(tree->GetRoot().GetSubKeys().size(), 1u);
     const CRegistryTree::Key* pKey = tree->Find({"HKEY_CURRENT_USER", "software", "DOLMI"});
     ASSERT_NE(pKey, nullptr);
-    EXPECT_EQ(pKey->strName, "Dolmi");
-    ASSERT_EQ(pKey->values.size(), 1u);
-    EXPECT_EQ(pKey->values[0].first, "File1");
-    EXPECT_EQ(pKey->values[0].second, Text("new"));
+    EXPECT_EQ(pKey->GetName(), "Dolmi");
+    ASSERT_EQ(pKey->GetValues().size(), 1u);
+    EXPECT_EQ(pKey->GetValues()[0].first, "File1");
+    EXPECT_EQ(pKey->GetValues()[0].second, Text("new"));
 }
 
 TEST(RegistryTree, ComparesNonAsciiNamesExactly)
