@@ -47,8 +47,8 @@ void BM_ParseManyKeys(benchmark::State& state)
 void BM_ParseManyValues(benchmark::State& state)
 {
     const auto nValues = static_cast<std::size_t>(state.range(0));
-    ParseAndFind(state, LargeSettingsFiles::ManyValues(nValues), "HKEY_CURRENT_USER\\software\\Many",
-                 "Value" + std::to_string(nValues - 1));
+    ParseAndFind(state, LargeSettingsFiles::ManyValues(nValues),
+                 "HKEY_CURRENT_USER\\software\\Many", "Value" + std::to_string(nValues - 1));
 }
 
 void BM_ParseDeepKey(benchmark::State& state)

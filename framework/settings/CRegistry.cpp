@@ -207,7 +207,9 @@ bool LoadTree(const std::string& strFilePath, CRegistryTree& tree, bool& bSetAsi
     bool bTooLarge = st.st_size > static_cast<off_t>(CRegistry::kMaxFileSize);
     if (!bTooLarge)
     {
-        strText.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), CRegistry::kMaxFileSize) + 1);
+        strText.resize(
+            std::min<std::size_t>(static_cast<std::size_t>(st.st_size), CRegistry::kMaxFileSize) +
+            1);
         std::size_t nDone = 0;
         for (;;)
         {
@@ -283,17 +285,26 @@ timespec Now()
 }
 
 // The temporary files' names: the settings file's name, ".tmp-", this
-// process's id and a number drawn from a generator seeded once per process,
-// so that two processes never walk the same names, also when they share a
-// folder across process-id spaces.
+// process's id and a number drawn from a generator seeded anew in each
+// process (a forked child too), so that no two processes walk the same names,
+// also when they share a folder across process-id spaces.
 constexpr const char* kTempInfix = ".tmp-";
 
 std::string TempName(const std::string& strFilePath)
 {
-    static std::mt19937_64 s_random{std::random_device{}()};
+    static pid_t s_seededIn = 0;
+    static std::mt19937_64 s_random;
+    const pid_t pid = ::getpid();
+    if (s_seededIn != pid)
+    {
+        std::random_device device;
+        s_random.seed((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                      static_cast<std::uint64_t>(pid));
+        s_seededIn = pid;
+    }
     char szSuffix[48];
-    std::snprintf(szSuffix, sizeof szSuffix, "%s%ld-%016llx", kTempInfix,
-                  static_cast<long>(::getpid()), static_cast<unsigned long long>(s_random()));
+    std::snprintf(szSuffix, sizeof szSuffix, "%s%ld-%016llx", kTempInfix, static_cast<long>(pid),
+                  static_cast<unsigned long long>(s_random()));
     return strFilePath + szSuffix;
 }
 
@@ -421,16 +432,15 @@ bool CRegistry::IsTrusted(const std::string& strFilePath, const struct stat& st,
     // A young file may have been rewritten since within the same time
     // step: a change must read it again, a read may take what was read
     // this moment ago.
-    return eUse == Use::Read &&
-           SecondsBefore(tmNow, kFileTimeStepSeconds) < m_pSnapshot->tmRead;
+    return eUse == Use::Read && SecondsBefore(tmNow, kFileTimeStepSeconds) < m_pSnapshot->tmRead;
 }
 
 void CRegistry::KeepSnapshot(const std::string& strFilePath, const struct stat& st,
                              const timespec& tmBefore, const CRegistryTree& tree) const
 {
-    m_pSnapshot = std::make_shared<const Snapshot>(Snapshot{strFilePath, st.st_dev, st.st_ino,
-                                                            st.st_size, st.st_mtim, st.st_ctim,
-                                                            IsSettled(st, tmBefore), tmBefore, tree});
+    m_pSnapshot = std::make_shared<const Snapshot>(
+        Snapshot{strFilePath, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim,
+                 IsSettled(st, tmBefore), tmBefore, tree});
 }
 
 bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
@@ -631,7 +641,8 @@ bool CRegistry::DeleteKey(const std::string& strKey)
                        [&](CRegistryTree& tree)
                        {
                            const CRegistryTree::Key* pKey = tree.Find(*path);
-                           return pKey != nullptr && pKey->GetSubKeys().empty() && tree.Delete(*path);
+                           return pKey != nullptr && pKey->GetSubKeys().empty() &&
+                                  tree.Delete(*path);
                        });
 }
 

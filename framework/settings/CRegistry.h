@@ -144,5 +144,4 @@ private:
     // Shared by copies, which all read the same file; never changed in place.
     mutable std::shared_ptr<const Snapshot> m_pSnapshot;
     mutable bool m_bTidied = false; // stale temporary files looked for
-
 };

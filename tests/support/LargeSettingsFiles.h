@@ -31,8 +31,8 @@ inline std::string ManyKeys(std::size_t nKeys)
     for (std::size_t i = 0; i < nKeys; ++i)
     {
         const std::string strNumber = std::to_string(i);
-        strText += "\n[HKEY_CURRENT_USER\\software\\Many\\Key" + strNumber + "]\n\"File1\"=\"/home/me/" +
-                   strNumber + "\"\n";
+        strText += "\n[HKEY_CURRENT_USER\\software\\Many\\Key" + strNumber +
+                   "]\n\"File1\"=\"/home/me/" + strNumber + "\"\n";
     }
     return strText;
 }
