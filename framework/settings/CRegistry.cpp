@@ -182,15 +182,17 @@ void SetAside(const std::string& strFilePath)
 // Only a regular file is read, and never waited for: the open does not wait
 // for a pipe's writer, and anything but a regular file (a pipe, a device, a
 // folder) is not read and not replaced. A file beyond the size limit is set
-// aside like a damaged one. bSetAside tells that the file is gone now.
-bool LoadTree(const std::string& strFilePath, CRegistryTree& tree, bool& bSetAside)
+// aside like a damaged one. bSetAside tells that the file is gone now. A file
+// that was there a moment ago (bSeen) and cannot be opened now is a failure,
+// not an empty store, so that no change replaces what it held.
+bool LoadTree(const std::string& strFilePath, bool bSeen, CRegistryTree& tree, bool& bSetAside)
 {
     COsCalls& os = AfxGetOsCalls();
     bSetAside = false;
     int fd = os.Open(strFilePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0)
     {
-        if (errno != ENOENT)
+        if (errno != ENOENT || bSeen)
             return false;
         tree = CRegistryTree();
         return true;
@@ -452,7 +454,7 @@ bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* p
         RemoveStaleTemporaries(strFilePath);
     }
     bool bSetAside = false;
-    if (!LoadTree(strFilePath, tree, bSetAside))
+    if (!LoadTree(strFilePath, pStat != nullptr, tree, bSetAside))
     {
         m_pSnapshot.reset();
         return false;
