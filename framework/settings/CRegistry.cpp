@@ -79,8 +79,16 @@ struct HeldLock
 {
     std::string strFilePath;
     int fd = -1;
+    unsigned long nHold = 0; // which hold: a new number for each batch
 };
 HeldLock g_heldLock;
+unsigned long g_nLastHold = 0;
+
+// The batch hold of the store's lock that is in force for the file, or 0.
+unsigned long CurrentHold(const std::string& strFilePath)
+{
+    return g_heldLock.fd >= 0 && g_heldLock.strFilePath == strFilePath ? g_heldLock.nHold : 0;
+}
 
 // An exclusive lock on the lock file beside the settings file, waited for;
 // a descriptor, or -1. The lock file is opened without waiting for its kind:
@@ -429,7 +437,10 @@ bool CRegistry::IsTrusted(const std::string& strFilePath, const struct stat& st,
 {
     if (!IsSnapshotOf(strFilePath, st))
         return false;
-    if (m_pSnapshot->bSettled)
+    // Nobody else has written the file while the lock has been held since
+    // the snapshot was taken.
+    if (m_pSnapshot->bSettled ||
+        (m_pSnapshot->nHold != 0 && m_pSnapshot->nHold == CurrentHold(strFilePath)))
         return true;
     // A young file may have been rewritten since within the same time
     // step: a change must read it again, a read may take what was read
@@ -442,7 +453,7 @@ void CRegistry::KeepSnapshot(const std::string& strFilePath, const struct stat& 
 {
     m_pSnapshot = std::make_shared<const Snapshot>(
         Snapshot{strFilePath, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim,
-                 IsSettled(st, tmBefore), tmBefore, tree});
+                 IsSettled(st, tmBefore), tmBefore, CurrentHold(strFilePath), tree});
 }
 
 bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
@@ -550,6 +561,7 @@ CRegistry::CBatch::CBatch(const CRegistry& registry)
         return;
     g_heldLock.strFilePath = std::move(strFilePath);
     g_heldLock.fd = fd;
+    g_heldLock.nHold = ++g_nLastHold;
     m_bOwner = true;
 }
 

@@ -119,6 +119,9 @@ private:
         timespec ctime;
         bool bSettled;   // the status is sure to change with any later write
         timespec tmRead; // taken before the status
+        // The batch that held the lock when it was taken, or 0: while that
+        // batch lasts, nobody else can have changed the file.
+        unsigned long nHold;
         CRegistryTree tree;
     };
     enum class Use
