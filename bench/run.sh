@@ -340,7 +340,7 @@ The program, \`strace -f -yy dolmi -p FILE\` with one recent file stored:
 | reads of the settings file (opened to read) | $settings_reads | 1 per start-up, whatever the file's age |
 | rewrites of the settings file (renamed into place) | $settings_writes | 1 at exit |
 | stats of the settings file (change checks) | $settings_stats | |
-| the same run on a file written a moment before (touched): reads, all calls | $young_reads, $young_calls | 1 read |
+| the same run on a file written a moment before (touched): reads, all calls | $young_reads, $young_calls | 1 read at start-up, 1 at exit (the merge under the lock) |
 | calls on the point file | $doc_calls | $load_floor_n |
 
 The point file in the program's load:
