@@ -268,14 +268,66 @@ std::string FoldName(std::string_view strName)
     return strFolded;
 }
 
-// Points the index entries of places nFrom onwards at their places again,
-// after an erase moved them.
+using Index = std::unordered_map<std::string, std::size_t>;
+
+// A key with this many values or sub-keys or fewer is searched name by name;
+// beyond it, through an index of case-folded names.
+constexpr std::size_t kIndexFrom = 8;
+
+// Points the index entries of places nFrom onwards at their places again.
 template <class Entries, class NameOf>
-void Reindex(std::unordered_map<std::string, std::size_t>& index, const Entries& entries,
-             std::size_t nFrom, NameOf fnNameOf)
+void Reindex(Index& index, const Entries& entries, std::size_t nFrom, NameOf fnNameOf)
 {
     for (std::size_t i = nFrom; i < entries.size(); ++i)
         index[FoldName(fnNameOf(entries[i]))] = i;
+}
+
+template <class Entries, class NameOf>
+std::optional<std::size_t> FindPlace(const Entries& entries, const Index& index,
+                                     std::string_view strName, NameOf fnNameOf)
+{
+    if (index.empty())
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            if (CRegistryTree::NamesEqual(fnNameOf(entries[i]), strName))
+                return i;
+        }
+        return std::nullopt;
+    }
+    auto it = index.find(FoldName(strName));
+    return it == index.end() ? std::nullopt : std::optional<std::size_t>(it->second);
+}
+
+// After an entry was added last.
+template <class Entries, class NameOf>
+void NoteAdded(const Entries& entries, Index& index, NameOf fnNameOf)
+{
+    if (!index.empty())
+        index.emplace(FoldName(fnNameOf(entries.back())), entries.size() - 1);
+    else if (entries.size() > kIndexFrom)
+        Reindex(index, entries, 0, fnNameOf);
+}
+
+// After the entry of that name was erased from nPlace.
+template <class Entries, class NameOf>
+void NoteErased(const Entries& entries, Index& index, std::size_t nPlace, std::string_view strName,
+                NameOf fnNameOf)
+{
+    if (index.empty())
+        return;
+    index.erase(FoldName(strName));
+    Reindex(index, entries, nPlace, fnNameOf);
+}
+
+const std::string& ValueName(const std::pair<std::string, CRegistryTree::Value>& entry)
+{
+    return entry.first;
+}
+
+const std::string& KeyName(const CRegistryTree::Key& key)
+{
+    return key.GetName();
 }
 
 } // namespace
@@ -363,28 +415,30 @@ bool CRegistryTree::Key::operator==(const Key& other) const
 
 const CRegistryTree::Value* CRegistryTree::Key::FindValue(std::string_view strValueName) const
 {
-    auto it = m_valueIndex.find(FoldName(strValueName));
-    return it == m_valueIndex.end() ? nullptr : &m_values[it->second].second;
+    std::optional<std::size_t> nPlace = FindPlace(m_values, m_valueIndex, strValueName, ValueName);
+    return nPlace ? &m_values[*nPlace].second : nullptr;
 }
 
 void CRegistryTree::Key::SetValue(std::string_view strValueName, Value value)
 {
-    auto [it, bAdded] = m_valueIndex.try_emplace(FoldName(strValueName), m_values.size());
-    if (bAdded)
-        m_values.emplace_back(std::string(strValueName), std::move(value));
-    else
-        m_values[it->second].second = std::move(value);
+    if (std::optional<std::size_t> nPlace =
+            FindPlace(m_values, m_valueIndex, strValueName, ValueName))
+    {
+        m_values[*nPlace].second = std::move(value);
+        return;
+    }
+    m_values.emplace_back(std::string(strValueName), std::move(value));
+    NoteAdded(m_values, m_valueIndex, ValueName);
 }
 
 bool CRegistryTree::Key::DeleteValue(std::string_view strValueName)
 {
-    auto it = m_valueIndex.find(FoldName(strValueName));
-    if (it == m_valueIndex.end())
+    std::optional<std::size_t> nPlace = FindPlace(m_values, m_valueIndex, strValueName, ValueName);
+    if (!nPlace)
         return false;
-    const std::size_t nPlace = it->second;
-    m_valueIndex.erase(it);
-    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(nPlace));
-    Reindex(m_valueIndex, m_values, nPlace, [](const auto& entry) { return entry.first; });
+    const std::string strName = std::move(m_values[*nPlace].first);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(*nPlace));
+    NoteErased(m_values, m_valueIndex, *nPlace, strName, ValueName);
     return true;
 }
 
@@ -396,8 +450,8 @@ void CRegistryTree::Key::ClearValues()
 
 CRegistryTree::Key* CRegistryTree::Key::FindSubKey(std::string_view strKeyName)
 {
-    auto it = m_subKeyIndex.find(FoldName(strKeyName));
-    return it == m_subKeyIndex.end() ? nullptr : &m_subKeys[it->second];
+    std::optional<std::size_t> nPlace = FindPlace(m_subKeys, m_subKeyIndex, strKeyName, KeyName);
+    return nPlace ? &m_subKeys[*nPlace] : nullptr;
 }
 
 const CRegistryTree::Key* CRegistryTree::Key::FindSubKey(std::string_view strKeyName) const
@@ -407,21 +461,21 @@ const CRegistryTree::Key* CRegistryTree::Key::FindSubKey(std::string_view strKey
 
 CRegistryTree::Key& CRegistryTree::Key::SubKey(std::string_view strKeyName)
 {
-    auto [it, bAdded] = m_subKeyIndex.try_emplace(FoldName(strKeyName), m_subKeys.size());
-    if (bAdded)
-        m_subKeys.emplace_back(std::string(strKeyName));
-    return m_subKeys[it->second];
+    if (Key* pKey = FindSubKey(strKeyName))
+        return *pKey;
+    m_subKeys.emplace_back(std::string(strKeyName));
+    NoteAdded(m_subKeys, m_subKeyIndex, KeyName);
+    return m_subKeys.back();
 }
 
 bool CRegistryTree::Key::DeleteSubKey(std::string_view strKeyName)
 {
-    auto it = m_subKeyIndex.find(FoldName(strKeyName));
-    if (it == m_subKeyIndex.end())
+    std::optional<std::size_t> nPlace = FindPlace(m_subKeys, m_subKeyIndex, strKeyName, KeyName);
+    if (!nPlace)
         return false;
-    const std::size_t nPlace = it->second;
-    m_subKeyIndex.erase(it);
-    m_subKeys.erase(m_subKeys.begin() + static_cast<std::ptrdiff_t>(nPlace));
-    Reindex(m_subKeyIndex, m_subKeys, nPlace, [](const Key& key) { return key.m_strName; });
+    const std::string strName = m_subKeys[*nPlace].GetName();
+    m_subKeys.erase(m_subKeys.begin() + static_cast<std::ptrdiff_t>(*nPlace));
+    NoteErased(m_subKeys, m_subKeyIndex, *nPlace, strName, KeyName);
     return true;
 }
 

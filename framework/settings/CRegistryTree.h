@@ -34,7 +34,8 @@ public:
     };
 
     // A key with its values and sub-keys. Names are found through an index
-    // (constant time), and nothing here recurses with the depth of the tree:
+    // of case-folded names (constant time) once a key has more than a few,
+    // and nothing here recurses with the depth of the tree:
     // copying, comparing and destroying a key nested any number of levels
     // deep uses a bounded stack.
     class Key
@@ -79,7 +80,8 @@ public:
         std::string m_strName;
         std::vector<std::pair<std::string, Value>> m_values;
         std::vector<Key> m_subKeys;
-        // Case-folded name to place in m_values and m_subKeys.
+        // Case-folded name to place in m_values and m_subKeys; empty while
+        // there are only a few.
         std::unordered_map<std::string, std::size_t> m_valueIndex;
         std::unordered_map<std::string, std::size_t> m_subKeyIndex;
     };

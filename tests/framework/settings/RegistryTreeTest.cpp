@@ -275,39 +275,52 @@ TEST(RegistryTree, TakesInputOfAnyDepthAndBreadth)
     }
 }
 
-// Deleting from the middle keeps every other name findable at its new place.
+// Deleting from the middle keeps every other name findable at its new place,
+// in a key with few names (searched one by one) and with many (indexed).
 TEST(RegistryTree, FindsEveryNameAfterDeletionsFromTheMiddle)
 {
-    CRegistryTree tree;
-    CRegistryTree::Key& parent = tree.Create({"HKEY_CURRENT_USER", "p"});
-    for (int i = 0; i < 6; ++i)
+    for (const int nNames : {6, 9, 40})
     {
-        parent.SubKey("Key" + std::to_string(i));
-        parent.SetValue("Value" + std::to_string(i), Text(std::to_string(i)));
+        SCOPED_TRACE(nNames);
+        CRegistryTree tree;
+        CRegistryTree::Key& parent = tree.Create({"HKEY_CURRENT_USER", "p"});
+        for (int i = 0; i < nNames; ++i)
+        {
+            parent.SubKey("Key" + std::to_string(i));
+            parent.SetValue("Value" + std::to_string(i), Text(std::to_string(i)));
+        }
+        EXPECT_TRUE(parent.DeleteSubKey("KEY2"));
+        EXPECT_TRUE(parent.DeleteValue("value2"));
+        EXPECT_TRUE(parent.DeleteSubKey("Key0"));
+        EXPECT_TRUE(parent.DeleteValue("Value0"));
+        EXPECT_FALSE(parent.DeleteSubKey("Key2"));
+        EXPECT_FALSE(parent.DeleteValue("Value0"));
+        for (int i = 1; i < nNames; ++i)
+        {
+            if (i == 2)
+                continue;
+            const std::string strNumber = std::to_string(i);
+            const CRegistryTree::Key* pKey = parent.FindSubKey("key" + strNumber);
+            ASSERT_NE(pKey, nullptr) << i;
+            EXPECT_EQ(pKey->GetName(), "Key" + strNumber);
+            const Value* pValue = parent.FindValue("VALUE" + strNumber);
+            ASSERT_NE(pValue, nullptr) << i;
+            EXPECT_EQ(*pValue, Text(strNumber));
+        }
+        EXPECT_EQ(parent.FindSubKey("Key0"), nullptr);
+        EXPECT_EQ(parent.FindValue("Value2"), nullptr);
+        ASSERT_EQ(parent.GetSubKeys().size(), static_cast<std::size_t>(nNames - 2));
+        EXPECT_EQ(parent.GetSubKeys()[1].GetName(), "Key3");
+        EXPECT_EQ(parent.GetValues()[1].first, "Value3");
+        // Names added after the deletions go last and are found; setting an
+        // existing value in another case changes it in place.
+        parent.SubKey("Key2");
+        EXPECT_EQ(&parent.GetSubKeys().back(), parent.FindSubKey("key2"));
+        parent.SetValue("VALUE1", Text("one"));
+        EXPECT_EQ(parent.GetValues()[0].first, "Value1");
+        EXPECT_EQ(*parent.FindValue("value1"), Text("one"));
+        EXPECT_EQ(parent.GetValues().size(), static_cast<std::size_t>(nNames - 2));
     }
-    EXPECT_TRUE(parent.DeleteSubKey("KEY2"));
-    EXPECT_TRUE(parent.DeleteValue("value2"));
-    EXPECT_TRUE(parent.DeleteSubKey("Key0"));
-    EXPECT_TRUE(parent.DeleteValue("Value0"));
-    EXPECT_FALSE(parent.DeleteSubKey("Key2"));
-    for (int i : {1, 3, 4, 5})
-    {
-        const std::string strNumber = std::to_string(i);
-        const CRegistryTree::Key* pKey = parent.FindSubKey("key" + strNumber);
-        ASSERT_NE(pKey, nullptr) << i;
-        EXPECT_EQ(pKey->GetName(), "Key" + strNumber);
-        const Value* pValue = parent.FindValue("VALUE" + strNumber);
-        ASSERT_NE(pValue, nullptr) << i;
-        EXPECT_EQ(*pValue, Text(strNumber));
-    }
-    EXPECT_EQ(parent.FindSubKey("Key0"), nullptr);
-    EXPECT_EQ(parent.FindValue("Value2"), nullptr);
-    ASSERT_EQ(parent.GetSubKeys().size(), 4u);
-    EXPECT_EQ(parent.GetSubKeys()[1].GetName(), "Key3");
-    EXPECT_EQ(parent.GetValues()[1].first, "Value3");
-    // A name added after the deletions goes last and is found.
-    parent.SubKey("Key2");
-    EXPECT_EQ(&parent.GetSubKeys().back(), parent.FindSubKey("key2"));
 }
 
 } // namespace
