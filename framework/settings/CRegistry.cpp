@@ -187,20 +187,25 @@ void SetAside(const std::string& strFilePath)
 }
 
 // Reads the file into tree; a missing file is an empty tree. Holds the lock.
-// Only a regular file is read, and never waited for: the open does not wait
-// for a pipe's writer, and anything but a regular file (a pipe, a device, a
-// folder) is not read and not replaced. A file beyond the size limit is set
-// aside like a damaged one. bSetAside tells that the file is gone now. A file
-// that was there a moment ago (bSeen) and cannot be opened now is a failure,
-// not an empty store, so that no change replaces what it held.
-bool LoadTree(const std::string& strFilePath, bool bSeen, CRegistryTree& tree, bool& bSetAside)
+// Only a regular file is read, and never waited for: anything else (a pipe,
+// a device, a folder) is not opened when its status pSeen (taken a moment
+// before, or null) shows it, the open does not wait for a pipe's writer, and
+// the kind is checked again on the open file; such a file is neither read nor
+// replaced. A file beyond the size limit is set aside like a damaged one.
+// bSetAside tells that the file is gone now. A file that was there a moment
+// ago and cannot be opened now is a failure, not an empty store, so that no
+// change replaces what it held.
+bool LoadTree(const std::string& strFilePath, const struct stat* pSeen, CRegistryTree& tree,
+              bool& bSetAside)
 {
     COsCalls& os = AfxGetOsCalls();
     bSetAside = false;
+    if (pSeen != nullptr && !S_ISREG(pSeen->st_mode))
+        return false;
     int fd = os.Open(strFilePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0)
     {
-        if (errno != ENOENT || bSeen)
+        if (errno != ENOENT || pSeen != nullptr)
             return false;
         tree = CRegistryTree();
         return true;
@@ -465,7 +470,7 @@ bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* p
         RemoveStaleTemporaries(strFilePath);
     }
     bool bSetAside = false;
-    if (!LoadTree(strFilePath, pStat != nullptr, tree, bSetAside))
+    if (!LoadTree(strFilePath, pStat, tree, bSetAside))
     {
         m_pSnapshot.reset();
         return false;
