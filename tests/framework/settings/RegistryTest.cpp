@@ -2,6 +2,7 @@
 
 #include "tests/framework/settings/SettingsDir.h"
 #include "tests/reliability/CScriptedOsCalls.h"
+#include "tests/support/RunAsNobody.h"
 
 #include <gtest/gtest.h>
 
@@ -547,6 +548,38 @@ TEST_F(RegistryTest, RemovesOnlyItsOwnStaleTemporaryFiles)
     }
     for (const int fd : locks)
         ::close(fd);
+}
+
+// As a plain user whose settings folder holds a stale temporary file of
+// another user (left by a run under sudo, say), which the folder would let it
+// delete: that file stays, and the user's own stale one goes.
+TEST_F(RegistryTest, LeavesAnotherUsersLeftoverAloneAsAPlainUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become nobody";
+    WriteStoreFile("[HKEY_CURRENT_USER\\software]\n");
+    const fs::path own = StoreFolder() / "registry.reg.tmp-1-own";
+    const fs::path roots = StoreFolder() / "registry.reg.tmp-2-root";
+    const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    for (const fs::path& path : {own, roots})
+    {
+        std::ofstream(path, std::ios::binary) << "partial";
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    for (const fs::path& path : {m_dir, StoreFolder(), StoreFile(), own})
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    const std::string strAnswer = RunAsNobody(
+        [&]() -> std::string
+        {
+            if (!CRegistry().OpenKey("software"))
+                return "the settings were not read";
+            if (fs::exists(own))
+                return "its own leftover stayed";
+            if (!fs::exists(roots))
+                return "another user's leftover was removed";
+            return {};
+        });
+    EXPECT_EQ(strAnswer, "");
 }
 
 // The temporary names come from a generator seeded in each process: two
