@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <iostream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,6 +233,8 @@ TEST(SettingsKillTest, LeavesTheOldOrTheNewFileAndOneLeftoverAtMost)
     }
     EXPECT_GT(nKills, 0);
     EXPECT_GT(nLeftovers, 0);
+    std::cout << nKills << " kills of the settings write, " << nLeftovers
+              << " left a temporary file\n";
 }
 
 } // namespace
