@@ -33,6 +33,7 @@ baseline=$build/bench/dolmi_baseline
 hook=$build/bench/libdolmi_first_paint.so
 fileio=$build/bench/dolmi_bench_fileio
 paint=$build/bench/dolmi_bench_paint
+settings_bench=$build/bench/dolmi_bench_settings
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -188,8 +189,9 @@ settings_reads=$(grep -c "openat(.*\"$settings\", O_RDONLY" "$work/st.program" |
 settings_writes=$(grep -c "rename(\"$settings.tmp" "$work/st.program" || true)
 settings_calls=$(grep -c "$settings" "$work/st.program" || true)
 settings_stats=$(grep -cE "(newfstatat|statx|stat)\(AT_FDCWD[^,]*, \"$settings\"" "$work/st.program" || true)
-# A start right after a write of the settings file, which is then younger
-# than the file-time step (the previous run wrote nothing, hence the touch).
+# A file written a moment ago (younger than the store's file-time step) is
+# read once all the same: the start-up's reads take what was read a moment
+# ago, and only a change must read it again.
 touch "$settings"
 with dolmi_hidden strace -f -yy -o "$work/st.young" >/dev/null 2>&1 || true
 young_reads=$(grep -c "openat(.*\"$settings\", O_RDONLY" "$work/st.young" || true)
@@ -210,6 +212,15 @@ if [ -x "$paint" ]; then
     paint_bare=$(awk -F, '$1 ~ /BM_BareWidgetPaintEvent\/Opaque_median/ {print $3}' "$work/paint.csv")
     paint_bare_erased=$(awk -F, '$1 ~ /BM_BareWidgetPaintEvent\/Erased_median/ {print $3}' "$work/paint.csv")
     paint_rows=ok
+fi
+
+# The settings store on very large files.
+settings_rows=n/a
+if [ -x "$settings_bench" ]; then
+    "$settings_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>/dev/null >"$work/settings.csv"
+    settings_ms() { awk -F, -v name="$1_median" '$1 ~ "^\"?"name"\"?$" {printf "%.1f", $4}' "$work/settings.csv"; }
+    settings_rows=ok
 fi
 
 machine="$(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start of the timings"
@@ -402,10 +413,10 @@ The program, \`strace -f -yy dolmi -p FILE\` with one recent file stored:
 | what | calls | floor |
 |---|---:|---:|
 | every call that names the settings file or its lock | $settings_calls | |
-| reads of the settings file (opened to read) | $settings_reads | 1 per profile access, and none when the file has not changed |
+| reads of the settings file (opened to read) | $settings_reads | 1 per start-up, whatever the file's age |
 | rewrites of the settings file (renamed into place) | $settings_writes | 1 at exit |
 | stats of the settings file (change checks) | $settings_stats | |
-| the same run started within 2 s of the last write: reads, all calls | $young_reads, $young_calls | |
+| the same run on a file written a moment before (touched): reads, all calls | $young_reads, $young_calls | 1 read at start-up, 1 at exit (the merge under the lock) |
 | calls on the point file | $doc_calls | $load_floor_n |
 
 The point file in the program's load:
@@ -447,6 +458,36 @@ cat <<EOF
 EOF
 else
     echo "The paint benchmark was not built (libbenchmark-dev missing)."
+fi
+cat <<EOF
+
+## The settings store on very large files
+
+\`bench/settings\` (target \`dolmi_bench_settings\`, Google Benchmark): the
+parse of settings files far larger than the program writes, each followed
+by a look-up of its last name, and the start-up's profile reads (the policy,
+four recent files, the page count) through a fresh store on a file at the
+store's size limit (1 MiB, about 15,000 keys). Keys and values are found
+through an index, so the time grows with the file's size, not with its
+square. Medians of 5 repetitions, CPU time.
+
+\`\`\`
+$(basename "$build")/bench/dolmi_bench_settings --benchmark_repetitions=5
+\`\`\`
+
+EOF
+if [ "$settings_rows" = ok ]; then
+    cat <<EOF
+| input | time (ms) |
+|---|---:|
+| 100,000 keys (6.9 MB), parse and look-up | $(settings_ms BM_ParseManyKeys/100000) |
+| 10,000 keys (0.7 MB), parse and look-up | $(settings_ms BM_ParseManyKeys/10000) |
+| 100,000 values in one key (2.8 MB) | $(settings_ms BM_ParseManyValues/100000) |
+| a key 50,000 levels deep (100 KB) | $(settings_ms BM_ParseDeepKey/50000) |
+| start-up reads of a 1 MiB file | $(settings_ms BM_StartUpReadsAtTheSizeLimit) |
+EOF
+else
+    echo "The settings benchmark was not built (libbenchmark-dev missing)."
 fi
 cat "$root/bench/findings.md"
 } >"$doc"

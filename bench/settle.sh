@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Waits until the settings file is older than the settings store's file-time
 # step (2 s), as it is when the program starts long after its last exit: only
-# then does the store trust what it has read without reading it again.
+# then does the exit step trust what the start-up read, without reading the
+# file again under the lock.
 #   bench/settle.sh SETTINGS_FILE
 set -euo pipefail
 file=$1

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
+#include <vector>
 
 // Every operating-system call that the file layer makes, so that tests can
 // make a chosen call fail. Each operation behaves as the POSIX call of the
@@ -37,6 +38,10 @@ public:
         Fgetxattr,
         Fsetxattr,
         Fremovexattr,
+        Mkdir,
+        Link,
+        ReadDir,
+        Readlink,
     };
 
     virtual ~COsCalls() = default;
@@ -68,6 +73,12 @@ public:
     virtual int Fsetxattr(int fd, const char* pszName, const void* pValue, size_t nSize,
                           int nFlags) = 0;
     virtual int Fremovexattr(int fd, const char* pszName) = 0;
+    virtual int Mkdir(const char* pszPath, mode_t nMode) = 0;
+    virtual int Link(const char* pszOld, const char* pszNew) = 0;
+    // The names in the folder, "." and ".." left out.
+    virtual int ReadDir(const char* pszPath, std::vector<std::string>& names) = 0;
+    // The text of the symbolic link at pszPath.
+    virtual int Readlink(const char* pszPath, std::string& strTarget) = 0;
 };
 
 // The calls in force for the whole process: the real ones unless a test has

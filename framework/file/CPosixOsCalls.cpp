@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -160,4 +162,51 @@ int CPosixOsCalls::Fsetxattr(int fd, const char* pszName, const void* pValue, si
 int CPosixOsCalls::Fremovexattr(int fd, const char* pszName)
 {
     return ::fremovexattr(fd, pszName);
+}
+
+int CPosixOsCalls::Mkdir(const char* pszPath, mode_t nMode)
+{
+    return Retry([&] { return ::mkdir(pszPath, nMode); });
+}
+
+int CPosixOsCalls::Link(const char* pszOld, const char* pszNew)
+{
+    return Retry([&] { return ::link(pszOld, pszNew); });
+}
+
+int CPosixOsCalls::ReadDir(const char* pszPath, std::vector<std::string>& names)
+{
+    struct CloseDir
+    {
+        void operator()(DIR* pDir) const { ::closedir(pDir); }
+    };
+    std::unique_ptr<DIR, CloseDir> pDir(::opendir(pszPath));
+    if (pDir == nullptr)
+        return -1;
+    names.clear();
+    for (;;)
+    {
+        errno = 0;
+        const dirent* pEntry = ::readdir(pDir.get());
+        if (pEntry == nullptr)
+            return errno == 0 ? 0 : -1;
+        if (std::strcmp(pEntry->d_name, ".") != 0 && std::strcmp(pEntry->d_name, "..") != 0)
+            names.emplace_back(pEntry->d_name);
+    }
+}
+
+int CPosixOsCalls::Readlink(const char* pszPath, std::string& strTarget)
+{
+    std::string strText(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(pszPath, strText.data(), strText.size());
+    if (n < 0)
+        return -1;
+    if (static_cast<std::size_t>(n) >= strText.size())
+    {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    strText.resize(static_cast<std::size_t>(n));
+    strTarget = std::move(strText);
+    return 0;
 }

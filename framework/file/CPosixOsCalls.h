@@ -31,4 +31,8 @@ public:
     int Fsetxattr(int fd, const char* pszName, const void* pValue, size_t nSize,
                   int nFlags) override;
     int Fremovexattr(int fd, const char* pszName) override;
+    int Mkdir(const char* pszPath, mode_t nMode) override;
+    int Link(const char* pszOld, const char* pszNew) override;
+    int ReadDir(const char* pszPath, std::vector<std::string>& names) override;
+    int Readlink(const char* pszPath, std::string& strTarget) override;
 };

@@ -18,19 +18,28 @@
 //
 // A key is named by its path below HKEY_CURRENT_USER, components separated by
 // backslashes: "software\Dolmi\Settings". Names compare ignoring ASCII case.
-// Every operation sees the file as it is now: it reads the file again unless
-// the file's status (device, inode, size, modification and change times) is
-// the one this object last read it with and was old enough then for any later
-// write to change it. Every change rewrites it whole and
-// atomically, under an exclusive lock on "registry.reg.lock" beside it, so
-// that running copies of the program neither tear it nor lose each other's
-// keys. A file that cannot be parsed is kept aside as
-// "registry.reg.damaged-<time>" and the store starts empty. Failures are
-// reported by the result alone.
+// The file is read again unless its status (device, inode, size, modification
+// and change times) is the one this object last read it with, and either it
+// was old enough then for any later write to change that status, or, for a
+// read, it was read less than one file-time step ago: a start-up reads the
+// file once, and a change always starts from the file as it is. Every change
+// rewrites it whole and atomically, under an exclusive lock on
+// "registry.reg.lock" beside it, so that running copies of the program
+// neither tear it nor lose each other's keys. Only a regular file of at most
+// kMaxFileSize bytes is read, and opening it never waits; anything else
+// (a pipe, a device) is neither read nor replaced. A file that cannot be
+// parsed or is too large is kept aside as "registry.reg.damaged-<time>" and
+// the store starts empty. The first read under the lock removes the
+// leftovers of interrupted writes. All file access goes through
+// AfxGetOsCalls(). Failures are reported by the result alone.
 class CRegistry
 {
 public:
     using Value = CRegistryTree::Value;
+
+    // No settings file of the program comes near this; a larger one is set
+    // aside unread.
+    static constexpr std::size_t kMaxFileSize = 1 << 20;
 
     // The per-user file, located afresh by every operation.
     CRegistry() = default;
@@ -99,7 +108,7 @@ private:
     // could not be read or written.
     bool Change(const std::function<bool(CRegistryTree&)>& fnChange);
 
-    // The tree last read and the file status it was read with.
+    // The tree last read or written and the file status it was taken with.
     struct Snapshot
     {
         std::string strFilePath;
@@ -108,20 +117,34 @@ private:
         off_t size;
         timespec mtime;
         timespec ctime;
+        bool bSettled;   // the status is sure to change with any later write
+        timespec tmRead; // taken before the status
+        // The batch that held the lock when it was taken, or 0: while that
+        // batch lasts, nobody else can have changed the file.
+        unsigned long nHold;
         CRegistryTree tree;
+    };
+    enum class Use
+    {
+        Read,
+        Change,
     };
     // Whether st is the status of the snapshot's file.
     bool IsSnapshotOf(const std::string& strFilePath, const struct stat& st) const;
-    // Keeps tree as the file's content when its status st, taken after
-    // tmBefore, is sure to change with any later write; forgets it otherwise.
+    // Whether the snapshot may stand for the file of status st now.
+    bool IsTrusted(const std::string& strFilePath, const struct stat& st, Use eUse,
+                   const timespec& tmNow) const;
+    // Keeps tree as the content of the file of status st, taken after tmBefore.
     void KeepSnapshot(const std::string& strFilePath, const struct stat& st,
                       const timespec& tmBefore, const CRegistryTree& tree) const;
     // Reads the file into tree, then keeps it as the snapshot when pStat (the
-    // file's status taken after tmBefore, or null) can vouch for it.
+    // file's status taken after tmBefore, or null) can vouch for it. Holds the
+    // lock; the first time, removes stale temporary files first.
     bool LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
                      const timespec& tmBefore, CRegistryTree& tree) const;
 
     std::string m_strFilePath; // empty: the per-user file
     // Shared by copies, which all read the same file; never changed in place.
     mutable std::shared_ptr<const Snapshot> m_pSnapshot;
+    mutable bool m_bTidied = false; // stale temporary files looked for
 };

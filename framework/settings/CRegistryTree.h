@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,21 +33,57 @@ public:
         bool operator==(const Value&) const = default;
     };
 
-    struct Key
+    // A key with its values and sub-keys. Names are found through an index
+    // of case-folded names (constant time) once a key has more than a few,
+    // and nothing here recurses with the depth of the tree:
+    // copying, comparing and destroying a key nested any number of levels
+    // deep uses a bounded stack.
+    class Key
     {
-        std::string strName;
-        std::vector<std::pair<std::string, Value>> values;
-        std::vector<Key> subKeys;
+    public:
+        Key() = default;
+        explicit Key(std::string strName);
+        Key(const Key& other);
+        Key(Key&& other) noexcept = default;
+        Key& operator=(const Key& other);
+        Key& operator=(Key&& other) noexcept;
+        ~Key();
 
+        const std::string& GetName() const { return m_strName; }
+        // Gives the key another spelling of its name (names compare ignoring
+        // case, so its place in its parent's index stays).
+        void SetName(std::string strName) { m_strName = std::move(strName); }
+
+        const std::vector<std::pair<std::string, Value>>& GetValues() const { return m_values; }
         const Value* FindValue(std::string_view strValueName) const;
         void SetValue(std::string_view strValueName, Value value);
         bool DeleteValue(std::string_view strValueName);
+        void ClearValues();
+
+        // Sub-keys in the order they were made. A reference or pointer to a
+        // sub-key lasts until the next sub-key is added or deleted here.
+        const std::vector<Key>& GetSubKeys() const { return m_subKeys; }
         Key* FindSubKey(std::string_view strKeyName);
         const Key* FindSubKey(std::string_view strKeyName) const;
         // The sub-key of that name, added last when missing.
         Key& SubKey(std::string_view strKeyName);
+        // Removes the sub-key with everything below it.
+        bool DeleteSubKey(std::string_view strKeyName);
 
-        bool operator==(const Key&) const = default;
+        // Names exactly (not ignoring case), values and sub-keys in order.
+        bool operator==(const Key& other) const;
+
+    private:
+        // The key's own name and values, no sub-keys.
+        Key ShallowCopy() const;
+
+        std::string m_strName;
+        std::vector<std::pair<std::string, Value>> m_values;
+        std::vector<Key> m_subKeys;
+        // Case-folded name to place in m_values and m_subKeys; empty while
+        // there are only a few.
+        std::unordered_map<std::string, std::size_t> m_valueIndex;
+        std::unordered_map<std::string, std::size_t> m_subKeyIndex;
     };
 
     // Parses the text of a settings file; nothing when it is not well formed.
@@ -77,7 +114,5 @@ public:
     bool operator==(const CRegistryTree&) const = default;
 
 private:
-    void FormatKey(std::string& strOut, std::string& strPath, const Key& key) const;
-
     Key m_root;
 };

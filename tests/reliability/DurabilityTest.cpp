@@ -5,9 +5,9 @@
 #include "framework/file/CFileException.h"
 #include "framework/resource/AfxResource.h"
 #include "tests/reliability/PointFiles.h"
-#include "tests/reliability/RunAsNobody.h"
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/RunAsNobody.h"
 
 #include <gtest/gtest.h>
 

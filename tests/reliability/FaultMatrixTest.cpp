@@ -118,6 +118,10 @@ const std::map<Call, std::vector<int>> kErrors = {
     {Call::Fgetxattr, {ENODATA, ENOTSUP, EACCES, EIO, EBADF, ENOMEM}},
     {Call::Fsetxattr, {EPERM, EACCES, ENOSPC, EDQUOT, ENOTSUP, EIO, EBADF}},
     {Call::Fremovexattr, {ENODATA, EPERM, EACCES, ENOTSUP, EIO, EBADF}},
+    {Call::Mkdir, {EACCES, EEXIST, ENOENT, ENOSPC, EROFS, EIO}},
+    {Call::Link, {EEXIST, EPERM, EMLINK, ENOSPC, EROFS, EIO}},
+    {Call::ReadDir, {EACCES, ENOENT, EIO, ENOMEM}},
+    {Call::Readlink, {EACCES, EINVAL, EIO, ELOOP, ENOENT}},
 };
 
 std::string ErrorName(int nErrno)
@@ -588,4 +592,101 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
     std::cout << "\n";
     RecordProperty("cases", nCases);
 }
+// The exit step's write of the settings: every call it makes fails in turn.
+// The settings file is then the old one or the new one, whole; no temporary
+// file and no descriptor is left; a failed write, flush or close of the
+// temporary file never goes on to the rename; and the run goes on.
+TEST_F(FaultMatrixTest, SettingsExitWriteEveryCallFailsInTurn)
+{
+    const std::string strFolder = m_settings / "dolmi";
+    const std::string strStore = strFolder + "/registry.reg";
+    // The settings as an earlier run left them, and this run's list.
+    m_pApp->OpenDocumentFile(m_strOther);
+    m_pApp->m_pRecentFileList->Add(m_strOther);
+    m_pApp->SaveStdProfileSettings();
+    const Bytes old = CTempDir::ReadBytes(strStore);
+    CTempDir::WriteBytes(m_strPath, AfxPointFileBytes(kOldPoints));
+    m_pApp->m_pRecentFileList->Add(m_strPath);
+    auto prepare = [&]
+    {
+        std::filesystem::remove_all(strFolder);
+        std::filesystem::create_directories(strFolder);
+        CTempDir::WriteBytes(strStore, old);
+    };
+    auto temporaries = [&]
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(strFolder))
+        {
+            const std::string strName = entry.path().filename().string();
+            if (strName.starts_with("registry.reg.tmp-"))
+                names.push_back(strName);
+        }
+        return names;
+    };
+
+    prepare();
+    std::vector<Record> log;
+    {
+        CScriptedOsCalls os;
+        m_pApp->ExitInstance();
+        log = os.Log();
+    }
+    const Bytes fresh = CTempDir::ReadBytes(strStore);
+    ASSERT_NE(fresh, old);
+    ASSERT_NE(std::string(fresh.begin(), fresh.end()).find(m_strPath), std::string::npos);
+    ASSERT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const Record& r) { return r.eCall == Call::Rename; }));
+
+    int nCases = 0;
+    for (const Record& call : log)
+    {
+        const auto itErrors = kErrors.find(call.eCall);
+        ASSERT_NE(itErrors, kErrors.end()) << AfxCallName(call.eCall);
+        for (const int nErrno : itErrors->second)
+        {
+            if (nErrno == kShortWrite && call.eCall != Call::Write)
+                continue;
+            SCOPED_TRACE(std::string(AfxCallName(call.eCall)) + " #" + std::to_string(call.nNth) +
+                         " (" + call.strPath + ") fails with " + ErrorName(nErrno));
+            ++nCases;
+            prepare();
+            const int nDescriptors = AfxOpenDescriptorCount();
+            std::vector<Record> faultyLog;
+            {
+                CScriptedOsCalls os;
+                if (nErrno == kShortWrite)
+                    os.ShortWriteOn(call.nNth);
+                else
+                    os.FailOn(call.eCall, call.nNth, nErrno);
+                m_pApp->ExitInstance();
+                faultyLog = os.Log();
+            }
+            EXPECT_EQ(AfxOpenDescriptorCount(), nDescriptors) << "a descriptor was left open";
+            EXPECT_TRUE(temporaries().empty()) << "a temporary file was left";
+            const Bytes after = CTempDir::ReadBytes(strStore);
+            EXPECT_TRUE(after == old || after == fresh) << "a torn settings file";
+            const bool bRenamed =
+                std::any_of(faultyLog.begin(), faultyLog.end(),
+                            [](const Record& r)
+                            { return r.eCall == Call::Rename && r.nResult == 0 && !r.bInjected; });
+            EXPECT_EQ(after == fresh, bRenamed);
+            const auto itFailed = std::find_if(faultyLog.begin(), faultyLog.end(),
+                                               [](const Record& r) { return r.bInjected; });
+            // (A short write is no failure: the rest is written after it.)
+            if (itFailed != faultyLog.end() && nErrno != kShortWrite &&
+                itFailed->strPath.find("registry.reg.tmp-") != std::string::npos &&
+                (itFailed->eCall == Call::Write || itFailed->eCall == Call::Fsync ||
+                 itFailed->eCall == Call::Close || itFailed->eCall == Call::Flock))
+            {
+                EXPECT_FALSE(bRenamed) << "renamed after a failed " << AfxCallName(itFailed->eCall);
+            }
+        }
+    }
+    // The program goes on: the document is still there and its list intact.
+    EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], m_strPath);
+    std::cout << nCases << " cases of the settings write\n";
+    RecordProperty("settings cases", nCases);
+}
+
 } // namespace

@@ -7,7 +7,7 @@
 // temporary copy is left.
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/reliability/PointFiles.h"
-#include "tests/reliability/RunAsNobody.h"
+#include "tests/support/RunAsNobody.h"
 #include "tests/support/FileIdentityText.h"
 
 #include <gtest/gtest.h>

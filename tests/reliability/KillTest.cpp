@@ -2,6 +2,7 @@
 // with its old bytes or its complete new ones, and a later load opens it.
 // Written in place (a file with a second hard link), the file may also hold
 // the old or the new bytes followed by bytes that a load does not read.
+#include "framework/settings/CRegistry.h"
 #include "tests/reliability/PointFiles.h"
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/support/CScriptedOsCalls.h"
@@ -10,7 +11,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <iostream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,4 +184,82 @@ const KillCase g_killCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, KillTest, ::testing::ValuesIn(g_killCases),
                          [](const auto& info) { return std::string(info.param.pszName); });
+// A change of the settings killed at any of its system calls leaves the
+// settings file old or new and whole, and at most one temporary file, which
+// the next run removes once it is old enough to be a leftover.
+TEST(SettingsKillTest, LeavesTheOldOrTheNewFileAndOneLeftoverAtMost)
+{
+    CTempDir dir;
+    const std::string strFile = dir / "registry.reg";
+    const std::string strOld =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\software\\Dolmi]\n";
+    const CRegistry::Value value = CRegistry::MakeString("/home/me/points");
+    auto leftovers = [&]
+    {
+        std::vector<std::string> names;
+        for (const std::string& strName : dir.Names())
+        {
+            if (strName.starts_with("registry.reg.tmp-"))
+                names.push_back(strName);
+        }
+        return names;
+    };
+    int nKills = 0;
+    int nLeftovers = 0;
+    for (const KillPoint ePoint : {KillPoint::BeforeCall, KillPoint::AfterCall})
+    {
+        for (int nOrdinal = 1; nOrdinal <= kMaxCalls; ++nOrdinal)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "killed " << (ePoint == KillPoint::BeforeCall ? "before" : "after")
+                         << " call " << nOrdinal);
+            for (const std::string& strName : dir.Names())
+                std::filesystem::remove(dir / strName);
+            CTempDir::WriteBytes(strFile, Bytes(strOld.begin(), strOld.end()));
+            const pid_t pid = ::fork();
+            if (pid == 0)
+            {
+                ::alarm(30);
+                bool bDone = false;
+                {
+                    CScriptedOsCalls os;
+                    os.KillAt(nOrdinal, ePoint);
+                    bDone = CRegistry(strFile).SetValue("software\\Dolmi", "File1", value);
+                }
+                ::_exit(bDone ? 0 : 1);
+            }
+            int nStatus = 0;
+            ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+            const std::optional<CRegistry::Value> stored =
+                CRegistry(strFile).QueryValue("software\\Dolmi", "File1");
+            if (WIFEXITED(nStatus))
+            {
+                EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+                EXPECT_EQ(stored, value);
+                EXPECT_TRUE(leftovers().empty());
+                break;
+            }
+            ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL) << nStatus;
+            ++nKills;
+            // Old (no value) or new, and readable: a torn file would be set aside.
+            EXPECT_TRUE(!stored || *stored == value);
+            EXPECT_TRUE(std::filesystem::exists(strFile));
+            const std::vector<std::string> left = leftovers();
+            EXPECT_LE(left.size(), 1u);
+            if (left.empty())
+                continue;
+            ++nLeftovers;
+            // A minute on, the next run takes it for a leftover.
+            const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (dir / left.front()).c_str(), times, 0), 0);
+            EXPECT_TRUE(CRegistry(strFile).OpenKey("software\\Dolmi"));
+            EXPECT_TRUE(leftovers().empty()) << "the leftover stayed";
+        }
+    }
+    EXPECT_GT(nKills, 0);
+    EXPECT_GT(nLeftovers, 0);
+    std::cout << nKills << " kills of the settings write, " << nLeftovers
+              << " left a temporary file\n";
+}
+
 } // namespace

@@ -219,6 +219,27 @@ public:
         const bool bFail = Begin(Call::Fremovexattr, PathOf(fd)).bInjected;
         return End(bFail ? -1 : CPosixOsCalls::Fremovexattr(fd, pszName));
     }
+    int Mkdir(const char* pszPath, mode_t nMode) override
+    {
+        Record& r = Begin(Call::Mkdir, pszPath);
+        r.nMode = nMode;
+        return End(r.bInjected ? -1 : CPosixOsCalls::Mkdir(pszPath, nMode));
+    }
+    int Link(const char* pszOld, const char* pszNew) override
+    {
+        const bool bFail = Begin(Call::Link, pszOld).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::Link(pszOld, pszNew));
+    }
+    int ReadDir(const char* pszPath, std::vector<std::string>& names) override
+    {
+        const bool bFail = Begin(Call::ReadDir, pszPath).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::ReadDir(pszPath, names));
+    }
+    int Readlink(const char* pszPath, std::string& strTarget) override
+    {
+        const bool bFail = Begin(Call::Readlink, pszPath).bInjected;
+        return End(bFail ? -1 : CPosixOsCalls::Readlink(pszPath, strTarget));
+    }
 
     std::string PathOf(int fd) const
     {
@@ -323,6 +344,14 @@ inline const char* AfxCallName(COsCalls::Call eCall)
         return "fsetxattr";
     case Call::Fremovexattr:
         return "fremovexattr";
+    case Call::Mkdir:
+        return "mkdir";
+    case Call::Link:
+        return "link";
+    case Call::ReadDir:
+        return "readdir";
+    case Call::Readlink:
+        return "readlink";
     }
     return "?";
 }

@@ -8,9 +8,11 @@
 #include "framework/core/CMenu.h"
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/support/SettingsDir.h"
+#include "tests/support/CScriptedOsCalls.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace
@@ -145,6 +147,41 @@ TEST_F(AppTest, ExitWithNothingChangedLeavesTheSettingsFileAlone)
     ASSERT_EQ(::stat(StoreFile().c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(ReadStoreFile(), strText);
+}
+
+// A start-up reads the settings file once under one lock, also when the file
+// was written a moment ago; the exit write reads it again under the lock, so
+// what another running copy wrote meanwhile is kept beside this run's list.
+TEST_F(AppTest, StartUpReadsAYoungSettingsFileOnceAndExitMergesWithIt)
+{
+    const std::string strList = g_strAppKey + "\\Recent File List]\n\"File1\"=\"/a/one\"\n\n" +
+                                g_strAppKey + "\\Settings]\n\"PreviewPages\"=dword:00000003\n";
+    WriteStoreFile(strList);
+    CScriptedOsCalls os;
+    auto opensOf = [&](const std::string& strPath)
+    {
+        return std::count_if(os.Log().begin(), os.Log().end(),
+                             [&](const CScriptedOsCalls::Record& r)
+                             { return r.eCall == COsCalls::Call::Open && r.strPath == strPath; });
+    };
+    Start();
+    EXPECT_EQ(m_app.m_nNumPreviewPages, 3u);
+    ASSERT_TRUE(m_app.m_pRecentFileList);
+    EXPECT_EQ((*m_app.m_pRecentFileList)[0], "/a/one");
+    EXPECT_EQ(opensOf(StoreFile()), 1);
+    EXPECT_EQ(opensOf(StoreFile().string() + ".lock"), 1);
+
+    // Another copy of the program ends meanwhile and writes a key of its own.
+    WriteStoreFile(strList + "\n[HKEY_CURRENT_USER\\software\\Other]\n\"x\"=\"y\"\n");
+    m_app.AddToRecentFileList("/a/two");
+    m_app.ExitInstance();
+    EXPECT_EQ(opensOf(StoreFile()), 2);
+    const std::string strStore = ReadStoreFile();
+    EXPECT_NE(strStore.find("[HKEY_CURRENT_USER\\software\\Other]\n\"x\"=\"y\"\n"),
+              std::string::npos)
+        << strStore;
+    EXPECT_NE(strStore.find("\"File1\"=\"/a/two\"\n\"File2\"=\"/a/one\"\n"), std::string::npos)
+        << strStore;
 }
 
 TEST_F(AppTest, NoRecentDocsHistoryPolicyMeansNoList)

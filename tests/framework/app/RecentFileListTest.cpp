@@ -168,10 +168,10 @@ TEST_F(RecentFileListTest, WritesTheNonEmptyEntriesIntoAFreshSection)
     const CRegistryTree::Key* pKey =
         tree->Find({"HKEY_CURRENT_USER", "software", kKeyText, "Dolmi", "Recent File List"});
     ASSERT_NE(pKey, nullptr);
-    ASSERT_EQ(pKey->values.size(), 2u);
-    EXPECT_EQ(pKey->values[0],
+    ASSERT_EQ(pKey->GetValues().size(), 2u);
+    EXPECT_EQ(pKey->GetValues()[0],
               (std::pair<std::string, CRegistry::Value>("File1", CRegistry::MakeString("/a"))));
-    EXPECT_EQ(pKey->values[1],
+    EXPECT_EQ(pKey->GetValues()[1],
               (std::pair<std::string, CRegistry::Value>("File2", CRegistry::MakeString("/c"))));
 
     CRecentFileList next(m_profile, 0, "Recent File List", "File%d", 4);

@@ -1,9 +1,15 @@
 #include "framework/settings/CRegistry.h"
 
+#include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/RunAsNobody.h"
 #include "tests/support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,8 +241,8 @@ TEST_F(RegistryTest, ReplacesAKeysValuesAsOneChange)
     ASSERT_NE(pApp, nullptr);
     const CRegistryTree::Key* pList = pApp->FindSubKey("Recent File List");
     ASSERT_NE(pList, nullptr);
-    EXPECT_EQ(pList->strName, "recent file list"); // as a key made anew
-    EXPECT_EQ(pList->values, values);
+    EXPECT_EQ(pList->GetName(), "recent file list"); // as a key made anew
+    EXPECT_EQ(pList->GetValues(), values);
     EXPECT_NE(pApp->FindSubKey("Settings"), nullptr);
 
     // The same values again: the file is not rewritten.
@@ -308,40 +314,318 @@ TEST_F(RegistryTest, FindsTheFileFromTheEnvironment)
     EXPECT_EQ(CRegistry("/elsewhere/x.reg").GetFilePath(), "/elsewhere/x.reg");
 }
 
-// A file that changes behind the store's back is read again, whether it was
-// just written (its times may not have moved on yet) or old enough for the
-// store to keep what it read: rewritten in place with the same size, or
-// replaced by another writer.
+// A file that changes behind the store's back is seen: by a change at once,
+// even when it was just written in place with the same size (its times may
+// not have moved on), and by a read once a file-time step has passed since
+// the last read, or at once when it was old enough to be trusted; and when
+// it is replaced by another writer.
 TEST_F(RegistryTest, SeesEveryChangeOfTheFileMadeElsewhere)
 {
     const std::string strHeading =
         "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\software\\Dolmi]\n";
     auto queryFile1 = [&] { return m_registry.QueryValue("software\\Dolmi", "File1"); };
+    auto waitUntilSettled = [&]
+    {
+        struct stat st;
+        ASSERT_EQ(::stat(StoreFile().c_str(), &st), 0);
+        while (::time(nullptr) <= st.st_ctim.tv_sec + 3)
+            ::usleep(50'000);
+    };
 
     WriteStoreFile(strHeading + "\"File1\"=\"/a\"\n");
     EXPECT_EQ(queryFile1(), CRegistry::MakeString("/a"));
     WriteStoreFile(strHeading + "\"File1\"=\"/b\"\n");
+    ASSERT_TRUE(m_registry.SetValue("software\\Dolmi", "File2", CRegistry::MakeString("/x")));
     EXPECT_EQ(queryFile1(), CRegistry::MakeString("/b"));
-
-    // Wait until the file's times are older than any file-time step, so that
-    // the store may keep what it reads.
-    struct stat st;
-    ASSERT_EQ(::stat(StoreFile().c_str(), &st), 0);
-    while (::time(nullptr) <= st.st_ctim.tv_sec + 3)
-        ::usleep(50'000);
-    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/b"));
-    EXPECT_TRUE(m_registry.OpenKey("software\\Dolmi"));
+    EXPECT_NE(ReadStoreFile().find("\"File1\"=\"/b\"\n\"File2\"=\"/x\"\n"), std::string::npos);
 
     WriteStoreFile(strHeading + "\"File1\"=\"/c\"\n");
+    // Wait until the file's times are older than any file-time step, so that
+    // the store may keep what it reads.
+    waitUntilSettled();
     EXPECT_EQ(queryFile1(), CRegistry::MakeString("/c"));
+    EXPECT_TRUE(m_registry.OpenKey("software\\Dolmi"));
+
+    WriteStoreFile(strHeading + "\"File1\"=\"/d\"\n");
+    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/d"));
 
     CRegistry other;
-    ASSERT_TRUE(other.SetValue("software\\Dolmi", "File1", CRegistry::MakeString("/d")));
-    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/d"));
+    ASSERT_TRUE(other.SetValue("software\\Dolmi", "File1", CRegistry::MakeString("/e")));
+    EXPECT_EQ(queryFile1(), CRegistry::MakeString("/e"));
     // A change made through this store starts from the other writer's file.
-    ASSERT_TRUE(m_registry.SetValue("software\\Dolmi", "File2", CRegistry::MakeString("/e")));
-    EXPECT_EQ(other.QueryValue("software\\Dolmi", "File1"), CRegistry::MakeString("/d"));
-    EXPECT_EQ(other.QueryValue("software\\Dolmi", "File2"), CRegistry::MakeString("/e"));
+    ASSERT_TRUE(m_registry.SetValue("software\\Dolmi", "File2", CRegistry::MakeString("/f")));
+    EXPECT_EQ(other.QueryValue("software\\Dolmi", "File1"), CRegistry::MakeString("/e"));
+    EXPECT_EQ(other.QueryValue("software\\Dolmi", "File2"), CRegistry::MakeString("/f"));
+}
+
+// Many reads of a file written a moment ago, as a start-up makes them, read
+// it once under one lock; the change that follows reads it again under the
+// lock, since another copy may have rewritten it within the same time step.
+TEST_F(RegistryTest, ReadsAYoungFileOnceForManyReads)
+{
+    WriteStoreFile("[HKEY_CURRENT_USER\\" + kAppKey + "\\Recent File List]\n\"File1\"=\"/a\"\n");
+    CScriptedOsCalls os;
+    auto countOn = [&](COsCalls::Call eCall, const std::string& strPath)
+    {
+        return std::count_if(os.Log().begin(), os.Log().end(),
+                             [&](const CScriptedOsCalls::Record& r)
+                             { return r.eCall == eCall && r.strPath == strPath; });
+    };
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_TRUE(m_registry.CreateKey(kAppKey + "\\Recent File List"));
+        EXPECT_EQ(m_registry.QueryValue(kAppKey + "\\Recent File List", "File1"),
+                  CRegistry::MakeString("/a"));
+        EXPECT_FALSE(m_registry.QueryValue(kAppKey + "\\Recent File List", "File2"));
+        EXPECT_TRUE(m_registry.OpenKey(kAppKey));
+    }
+    EXPECT_EQ(countOn(COsCalls::Call::Open, StoreFile()), 1);
+    EXPECT_EQ(countOn(COsCalls::Call::Read, StoreFile()), 2); // the text, then its end
+    EXPECT_EQ(countOn(COsCalls::Call::Open, StoreFile().string() + ".lock"), 1);
+
+    ASSERT_TRUE(
+        m_registry.SetValue(kAppKey + "\\Recent File List", "File2", CRegistry::MakeString("/b")));
+    EXPECT_EQ(countOn(COsCalls::Call::Open, StoreFile()), 2);
+}
+
+// Runs fn in a child process that is killed after ten seconds; its exit
+// status, or -1 when it hung or crashed.
+int RunBounded(const std::function<bool()>& fn)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::alarm(10);
+        ::_exit(fn() ? 0 : 1);
+    }
+    int nStatus = 0;
+    if (pid < 0 || ::waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus))
+        return -1;
+    return WEXITSTATUS(nStatus);
+}
+
+// Only a regular file is read; a pipe, a device or a link to one neither
+// blocks the store nor is read, and stays as it is, also through a change.
+// A link to a regular settings file is read like the file.
+TEST_F(RegistryTest, ReadsOnlyARegularFile)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(const fs::path&)> fnMake;
+        bool bRead;
+    };
+    const std::string strText =
+        "[HKEY_CURRENT_USER\\" + kAppKey + "\\Settings]\n\"PreviewPages\"=dword:00000003\n";
+    const std::vector<Case> cases = {
+        {"a pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+        {"a link to /dev/zero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+         false},
+        {"a link to /dev/null", [](const fs::path& path) { fs::create_symlink("/dev/null", path); },
+         false},
+        {"a link to a regular file",
+         [&](const fs::path& path)
+         {
+             std::ofstream(path.string() + ".real", std::ios::binary) << strText;
+             fs::create_symlink("registry.reg.real", path);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        fs::remove_all(StoreFolder());
+        fs::create_directories(StoreFolder());
+        c.fnMake(StoreFile());
+        const fs::file_status before = fs::symlink_status(StoreFile());
+        const int nStatus = RunBounded(
+            [&]
+            {
+                CRegistry registry;
+                const bool bRead = registry.QueryValue(kAppKey + "\\Settings", "PreviewPages") ==
+                                   CRegistry::MakeDword(3);
+                const bool bCreated = registry.CreateKey(kAppKey + "\\New");
+                return bRead == c.bRead && bCreated == c.bRead;
+            });
+        EXPECT_EQ(nStatus, 0) << "hung, crashed or read what it should not";
+        if (!c.bRead)
+        {
+            EXPECT_EQ(fs::symlink_status(StoreFile()).type(), before.type());
+        }
+    }
+}
+
+// A settings file beyond the size limit is set aside unread, like a damaged
+// one; one at the limit is read.
+TEST_F(RegistryTest, SetsAsideAFileBeyondTheSizeLimit)
+{
+    const std::string strValue =
+        "[HKEY_CURRENT_USER\\" + kAppKey + "\\Settings]\n\"PreviewPages\"=dword:00000003\n";
+    for (const std::size_t nSize : {CRegistry::kMaxFileSize, CRegistry::kMaxFileSize + 1})
+    {
+        SCOPED_TRACE(nSize);
+        fs::remove_all(StoreFolder());
+        // Padded with a comment line up to the size.
+        std::string strText = strValue + ";";
+        strText += std::string(nSize - strText.size() - 1, 'x') + "\n";
+        ASSERT_EQ(strText.size(), nSize);
+        WriteStoreFile(strText);
+
+        const bool bRead = CRegistry().QueryValue(kAppKey + "\\Settings", "PreviewPages") ==
+                           CRegistry::MakeDword(3);
+        EXPECT_EQ(bRead, nSize <= CRegistry::kMaxFileSize);
+        std::vector<fs::path> files = FilesIn(StoreFolder());
+        if (bRead)
+        {
+            EXPECT_EQ(files, (std::vector<fs::path>{"registry.reg", "registry.reg.lock"}));
+            continue;
+        }
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_TRUE(files[0].string().starts_with("registry.reg.damaged-")) << files[0];
+        EXPECT_EQ(fs::file_size(StoreFolder() / files[0]), nSize);
+    }
+}
+
+// The leftovers of interrupted writes go at the first read: temporary files
+// of the store that are regular files of this user, older than a minute and
+// not locked by a writer. Nothing else is touched.
+TEST_F(RegistryTest, RemovesOnlyItsOwnStaleTemporaryFiles)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bOld;
+        bool bLocked;
+        bool bLink;
+        bool bOtherOwner;
+        bool bRemoved;
+    };
+    const std::vector<Case> cases = {
+        {"registry.reg.tmp-1-stale", true, false, false, false, true},
+        {"registry.reg.tmp-2-young", false, false, false, false, false},
+        {"registry.reg.tmp-3-locked", true, true, false, false, false},
+        {"registry.reg.tmp-4-link", true, false, true, false, false},
+        {"registry.reg.tmp-5-other-owner", true, false, false, true, false},
+        {"registry.reg.damaged-6", true, false, false, false, false},
+        {"other.reg.tmp-7", true, false, false, false, false},
+    };
+    const bool bRoot = ::geteuid() == 0;
+    WriteStoreFile("[HKEY_CURRENT_USER\\software]\n");
+    std::vector<int> locks;
+    for (const Case& c : cases)
+    {
+        if (c.bOtherOwner && !bRoot)
+            continue;
+        const fs::path path = StoreFolder() / c.pszName;
+        if (c.bLink)
+            fs::create_symlink("registry.reg", path);
+        else
+            std::ofstream(path, std::ios::binary) << "partial";
+        if (c.bOtherOwner)
+        {
+            ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+        }
+        if (c.bOld)
+        {
+            const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+        if (c.bLocked)
+        {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            locks.push_back(fd);
+        }
+    }
+    EXPECT_TRUE(m_registry.OpenKey("software"));
+    for (const Case& c : cases)
+    {
+        if (c.bOtherOwner && !bRoot)
+            continue;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(StoreFolder() / c.pszName)), c.bRemoved)
+            << c.pszName;
+    }
+    for (const int fd : locks)
+        ::close(fd);
+}
+
+// As a plain user whose settings folder holds a stale temporary file of
+// another user (left by a run under sudo, say), which the folder would let it
+// delete: that file stays, and the user's own stale one goes.
+TEST_F(RegistryTest, LeavesAnotherUsersLeftoverAloneAsAPlainUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become nobody";
+    WriteStoreFile("[HKEY_CURRENT_USER\\software]\n");
+    const fs::path own = StoreFolder() / "registry.reg.tmp-1-own";
+    const fs::path roots = StoreFolder() / "registry.reg.tmp-2-root";
+    const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    for (const fs::path& path : {own, roots})
+    {
+        std::ofstream(path, std::ios::binary) << "partial";
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    for (const fs::path& path : {m_dir, StoreFolder(), StoreFile(), own})
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    const std::string strAnswer = RunAsNobody(
+        [&]() -> std::string
+        {
+            if (!CRegistry().OpenKey("software"))
+                return "the settings were not read";
+            if (fs::exists(own))
+                return "its own leftover stayed";
+            if (!fs::exists(roots))
+                return "another user's leftover was removed";
+            return {};
+        });
+    EXPECT_EQ(strAnswer, "");
+}
+
+// The temporary names come from a generator seeded in each process: two
+// processes with the same history draw different names.
+TEST_F(RegistryTest, TemporaryNamesDifferBetweenProcesses)
+{
+    auto drawName = [&]() -> std::string
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return {};
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::close(fds[0]);
+            std::string strName;
+            {
+                CScriptedOsCalls os;
+                CRegistry().CreateKey("software\\Probe" + std::to_string(::getpid()));
+                for (const CScriptedOsCalls::Record& r : os.Log())
+                {
+                    if (r.eCall == COsCalls::Call::Open && (r.nFlags & O_EXCL) != 0)
+                        strName = r.strPath.substr(r.strPath.rfind('-') + 1);
+                }
+            }
+            const ssize_t n = ::write(fds[1], strName.data(), strName.size());
+            ::_exit(n == static_cast<ssize_t>(strName.size()) ? 0 : 1);
+        }
+        ::close(fds[1]);
+        std::string strName;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            strName.append(buffer, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        int nStatus = 0;
+        ::waitpid(pid, &nStatus, 0);
+        return strName;
+    };
+    // This process draws first, so that the children start from a generator
+    // that has been used.
+    ASSERT_TRUE(CRegistry().CreateKey("software\\Parent"));
+    const std::string strFirst = drawName();
+    const std::string strSecond = drawName();
+    EXPECT_FALSE(strFirst.empty());
+    EXPECT_FALSE(strSecond.empty());
+    EXPECT_NE(strFirst, strSecond);
 }
 
 // Two processes change the same key at once, many times: each change is a

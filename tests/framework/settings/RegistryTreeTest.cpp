@@ -1,6 +1,11 @@
 #include "framework/settings/CRegistryTree.h"
 
+#include "tests/support/LargeSettingsFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <pthread.h>
 
 namespace
 {
@@ -46,8 +51,8 @@ TEST_P(RegistryTreeValueLine, ParsesToTypeAndBytes)
     ASSERT_TRUE(tree) << GetParam().pszLine;
     const CRegistryTree::Key* pKey = tree->Find({"HKEY_CURRENT_USER", "k"});
     ASSERT_NE(pKey, nullptr);
-    ASSERT_EQ(pKey->values.size(), 1u);
-    EXPECT_EQ(pKey->values[0].second, GetParam().expected) << GetParam().pszLine;
+    ASSERT_EQ(pKey->GetValues().size(), 1u);
+    EXPECT_EQ(pKey->GetValues()[0].second, GetParam().expected) << GetParam().pszLine;
 
     // Written again and read back, the value is the same.
     std::optional<CRegistryTree> again = CRegistryTree::Parse(tree->Format());
@@ -121,13 +126,13 @@ TEST(RegistryTree, MergesHeadingsAndValuesThatDifferOnlyInAsciiCase)
         CRegistryTree::Parse("[HKEY_CURRENT_USER\\Software\\Dolmi]\n\"File1\"=\"old\"\n"
                              "[hkey_current_user\\SOFTWARE\\dolmi]\n\"FILE1\"=\"new\"\n");
     ASSERT_TRUE(tree);
-    ASSERT_EQ(tree->GetRoot().subKeys.size(), 1u);
+    ASSERT_EQ(tree->GetRoot().GetSubKeys().size(), 1u);
     const CRegistryTree::Key* pKey = tree->Find({"HKEY_CURRENT_USER", "software", "DOLMI"});
     ASSERT_NE(pKey, nullptr);
-    EXPECT_EQ(pKey->strName, "Dolmi");
-    ASSERT_EQ(pKey->values.size(), 1u);
-    EXPECT_EQ(pKey->values[0].first, "File1");
-    EXPECT_EQ(pKey->values[0].second, Text("new"));
+    EXPECT_EQ(pKey->GetName(), "Dolmi");
+    ASSERT_EQ(pKey->GetValues().size(), 1u);
+    EXPECT_EQ(pKey->GetValues()[0].first, "File1");
+    EXPECT_EQ(pKey->GetValues()[0].second, Text("new"));
 }
 
 TEST(RegistryTree, ComparesNonAsciiNamesExactly)
@@ -172,6 +177,150 @@ TEST(RegistryTree, DeletesAKeyWithEverythingBelowIt)
     EXPECT_NE(tree.Find({"HKEY_CURRENT_USER", "a", "d"}), nullptr);
     EXPECT_FALSE(tree.Delete({"HKEY_CURRENT_USER", "a", "b"}));
     EXPECT_FALSE(tree.Delete({}));
+}
+
+// Runs fn on a thread with a small stack (256 KiB), so that work that grows
+// the stack with the depth of its input overflows it at once.
+void RunOnSmallStack(const std::function<void()>& fn)
+{
+    pthread_attr_t attr;
+    ASSERT_EQ(::pthread_attr_init(&attr), 0);
+    ASSERT_EQ(::pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+    pthread_t thread;
+    auto pFn = const_cast<std::function<void()>*>(&fn);
+    ASSERT_EQ(::pthread_create(
+                  &thread, &attr,
+                  [](void* pArg) -> void*
+                  {
+                      (*static_cast<std::function<void()>*>(pArg))();
+                      return nullptr;
+                  },
+                  pFn),
+              0);
+    ::pthread_join(thread, nullptr);
+    ::pthread_attr_destroy(&attr);
+}
+
+struct LargeInput
+{
+    const char* pszName;
+    std::string strText;
+    // The key and value that the input ends with, and the value's bytes.
+    std::string strLastKey;
+    std::string strLastValue;
+    Value lastValue;
+};
+
+std::string DeepPath(std::size_t nLevels)
+{
+    std::string strPath = "HKEY_CURRENT_USER";
+    for (std::size_t i = 0; i < nLevels; ++i)
+        strPath += "\\K"; // looked up in another case than written
+    return strPath;
+}
+
+Value HugeBytes(std::size_t nBytes)
+{
+    Value value{REG_BINARY, {}};
+    for (std::size_t i = 0; i < nBytes; ++i)
+        value.data.push_back(static_cast<unsigned char>(i % 256));
+    return value;
+}
+
+// Inputs of any depth and breadth parse, write out and read back, and copy,
+// compare and go away, on a stack far smaller than their depth would need
+// with a frame per level.
+TEST(RegistryTree, TakesInputOfAnyDepthAndBreadth)
+{
+    const std::vector<LargeInput> inputs = {
+        {"a key 50,000 levels deep", LargeSettingsFiles::DeepKey(50'000), DeepPath(50'000), "deep",
+         Text("end")},
+        {"100,000 keys", LargeSettingsFiles::ManyKeys(100'000),
+         "HKEY_CURRENT_USER\\software\\Many\\key99999", "file1", Text("/home/me/99999")},
+        {"100,000 values", LargeSettingsFiles::ManyValues(100'000),
+         "HKEY_CURRENT_USER\\software\\Many", "VALUE99999",
+         Value{REG_DWORD, Bytes({0x9f, 0x86, 0x01, 0})}},
+        {"a value of 300,000 bytes", LargeSettingsFiles::HugeValue(300'000),
+         "HKEY_CURRENT_USER\\software\\Huge", "Data", HugeBytes(300'000)},
+    };
+    for (const LargeInput& input : inputs)
+    {
+        SCOPED_TRACE(input.pszName);
+        bool bParsed = false;
+        bool bFound = false;
+        bool bRoundTrip = false;
+        bool bCopyEqual = false;
+        bool bDeleted = false;
+        RunOnSmallStack(
+            [&]
+            {
+                std::optional<CRegistryTree> tree = CRegistryTree::Parse(input.strText);
+                bParsed = tree.has_value();
+                if (!tree)
+                    return;
+                const Value* pValue = Lookup(*tree, input.strLastKey, input.strLastValue);
+                bFound = pValue != nullptr && *pValue == input.lastValue;
+                std::optional<CRegistryTree> again = CRegistryTree::Parse(tree->Format());
+                bRoundTrip = again && *again == *tree && again->Format() == tree->Format();
+                CRegistryTree copy = *tree;
+                bCopyEqual = copy == *tree;
+                bDeleted = copy.Delete({"HKEY_CURRENT_USER"}) && !(copy == *tree) &&
+                           copy.GetRoot().GetSubKeys().empty();
+            });
+        EXPECT_TRUE(bParsed);
+        EXPECT_TRUE(bFound);
+        EXPECT_TRUE(bRoundTrip);
+        EXPECT_TRUE(bCopyEqual);
+        EXPECT_TRUE(bDeleted);
+    }
+}
+
+// Deleting from the middle keeps every other name findable at its new place,
+// in a key with few names (searched one by one) and with many (indexed).
+TEST(RegistryTree, FindsEveryNameAfterDeletionsFromTheMiddle)
+{
+    for (const int nNames : {6, 9, 40})
+    {
+        SCOPED_TRACE(nNames);
+        CRegistryTree tree;
+        CRegistryTree::Key& parent = tree.Create({"HKEY_CURRENT_USER", "p"});
+        for (int i = 0; i < nNames; ++i)
+        {
+            parent.SubKey("Key" + std::to_string(i));
+            parent.SetValue("Value" + std::to_string(i), Text(std::to_string(i)));
+        }
+        EXPECT_TRUE(parent.DeleteSubKey("KEY2"));
+        EXPECT_TRUE(parent.DeleteValue("value2"));
+        EXPECT_TRUE(parent.DeleteSubKey("Key0"));
+        EXPECT_TRUE(parent.DeleteValue("Value0"));
+        EXPECT_FALSE(parent.DeleteSubKey("Key2"));
+        EXPECT_FALSE(parent.DeleteValue("Value0"));
+        for (int i = 1; i < nNames; ++i)
+        {
+            if (i == 2)
+                continue;
+            const std::string strNumber = std::to_string(i);
+            const CRegistryTree::Key* pKey = parent.FindSubKey("key" + strNumber);
+            ASSERT_NE(pKey, nullptr) << i;
+            EXPECT_EQ(pKey->GetName(), "Key" + strNumber);
+            const Value* pValue = parent.FindValue("VALUE" + strNumber);
+            ASSERT_NE(pValue, nullptr) << i;
+            EXPECT_EQ(*pValue, Text(strNumber));
+        }
+        EXPECT_EQ(parent.FindSubKey("Key0"), nullptr);
+        EXPECT_EQ(parent.FindValue("Value2"), nullptr);
+        ASSERT_EQ(parent.GetSubKeys().size(), static_cast<std::size_t>(nNames - 2));
+        EXPECT_EQ(parent.GetSubKeys()[1].GetName(), "Key3");
+        EXPECT_EQ(parent.GetValues()[1].first, "Value3");
+        // Names added after the deletions go last and are found; setting an
+        // existing value in another case changes it in place.
+        parent.SubKey("Key2");
+        EXPECT_EQ(&parent.GetSubKeys().back(), parent.FindSubKey("key2"));
+        parent.SetValue("VALUE1", Text("one"));
+        EXPECT_EQ(parent.GetValues()[0].first, "Value1");
+        EXPECT_EQ(*parent.FindValue("value1"), Text("one"));
+        EXPECT_EQ(parent.GetValues().size(), static_cast<std::size_t>(nNames - 2));
+    }
 }
 
 } // namespace
