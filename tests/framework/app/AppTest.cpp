@@ -158,12 +158,13 @@ TEST_F(AppTest, StartUpReadsAYoungSettingsFileOnceAndExitMergesWithIt)
                                 g_strAppKey + "\\Settings]\n\"PreviewPages\"=dword:00000003\n";
     WriteStoreFile(strList);
     CScriptedOsCalls os;
-    auto opensOf = [&](const std::string& strPath)
+    auto callsOn = [&](COsCalls::Call eCall, const std::string& strPath)
     {
         return std::count_if(os.Log().begin(), os.Log().end(),
                              [&](const CScriptedOsCalls::Record& r)
-                             { return r.eCall == COsCalls::Call::Open && r.strPath == strPath; });
+                             { return r.eCall == eCall && r.strPath == strPath; });
     };
+    auto opensOf = [&](const std::string& strPath) { return callsOn(COsCalls::Call::Open, strPath); };
     Start();
     EXPECT_EQ(m_app.m_nNumPreviewPages, 3u);
     ASSERT_TRUE(m_app.m_pRecentFileList);
@@ -174,8 +175,11 @@ TEST_F(AppTest, StartUpReadsAYoungSettingsFileOnceAndExitMergesWithIt)
     // Another copy of the program ends meanwhile and writes a key of its own.
     WriteStoreFile(strList + "\n[HKEY_CURRENT_USER\\software\\Other]\n\"x\"=\"y\"\n");
     m_app.AddToRecentFileList("/a/two");
+    const auto nReadsAtStart = callsOn(COsCalls::Call::Read, StoreFile());
     m_app.ExitInstance();
-    EXPECT_EQ(opensOf(StoreFile()), 2);
+    // Read again under the lock (the write opens the file once more, for its
+    // identity only).
+    EXPECT_EQ(callsOn(COsCalls::Call::Read, StoreFile()), 2 * nReadsAtStart);
     const std::string strStore = ReadStoreFile();
     EXPECT_NE(strStore.find("[HKEY_CURRENT_USER\\software\\Other]\n\"x\"=\"y\"\n"),
               std::string::npos)

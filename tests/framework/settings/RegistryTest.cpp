@@ -385,7 +385,8 @@ TEST_F(RegistryTest, ReadsAYoungFileOnceForManyReads)
 
     ASSERT_TRUE(
         m_registry.SetValue(kAppKey + "\\Recent File List", "File2", CRegistry::MakeString("/b")));
-    EXPECT_EQ(countOn(COsCalls::Call::Open, StoreFile()), 2);
+    // Read again (the write also opens the file, for its identity only).
+    EXPECT_EQ(countOn(COsCalls::Call::Read, StoreFile()), 4);
 }
 
 // Runs fn in a child process that is killed after ten seconds; its exit
