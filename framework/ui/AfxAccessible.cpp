@@ -143,3 +143,18 @@ void AfxNotifyToolBarItemStyle(CToolBarStrip& strip, int nIndex, unsigned nOldSt
     event.setChild(nIndex);
     QAccessible::updateAccessibility(&event);
 }
+
+namespace
+{
+bool g_bClaimedActive = false;
+} // namespace
+
+bool AfxIsAccessibilityActive()
+{
+    return g_bClaimedActive || QAccessible::isActive();
+}
+
+void AfxClaimAccessibilityActive(bool bActive)
+{
+    g_bClaimedActive = bActive;
+}

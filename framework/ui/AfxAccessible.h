@@ -12,6 +12,12 @@ class CToolBarStrip;
 
 void AfxInstallAccessibility();
 
+// Whether an assistive technology is looking at the program: what only it
+// reads (closed menus) is kept up to date only then. Tests without a window
+// system's accessibility bridge may claim one.
+bool AfxIsAccessibilityActive();
+void AfxClaimAccessibilityActive(bool bActive);
+
 // A bar's name: the text of the menu item that shows and hides it (the bar's
 // identifier is that item's command), without its mnemonic; empty without one.
 std::string AfxGetBarName(const CControlBar& bar);

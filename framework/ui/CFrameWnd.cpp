@@ -5,6 +5,7 @@
 #include "framework/doc/CCreateContext.h"
 #include "framework/doc/CDocument.h"
 #include "framework/resource/AfxResource.h"
+#include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CControlBar.h"
 #include "framework/ui/CFrameWidget.h"
@@ -849,8 +850,10 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
             pBar->OnUpdateCmdUI(this, eAutoDisable);
     }
     // What an assistive technology reads of a closed menu is what it would
-    // show when opened.
-    AfxRefreshMenuBar(*this);
+    // show when opened. Nobody else sees a closed menu, so without one the
+    // idle pass leaves the menus to their own update before they open.
+    if (AfxIsAccessibilityActive())
+        AfxRefreshMenuBar(*this);
     return 0;
 }
 

@@ -224,6 +224,12 @@ TEST_F(AccessibilityTest, FloatingFrameIsNamedByItsBar)
 
 TEST_F(AccessibilityTest, ClosedMenusReadTheStateTheyWouldShow)
 {
+    // As when a screen reader has asked for the window's accessible tree.
+    AfxClaimAccessibilityActive(true);
+    struct CInactiveAtEnd
+    {
+        ~CInactiveAtEnd() { AfxClaimAccessibilityActive(false); }
+    } inactiveAtEnd;
     Settle(); // an idle pass, as after start-up
     const QList<QAction*> titles = MainWindow()->menuBar()->actions();
     ASSERT_GE(titles.size(), 3);
