@@ -3,6 +3,7 @@
 #include "framework/app/CCommandLineInfo.h"
 #include "framework/app/CRecentFileList.h"
 #include "framework/core/AfxRes.h"
+#include "framework/core/AfxString.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/core/CUserInterface.h"
 #include "framework/doc/CDocManager.h"
@@ -94,7 +95,7 @@ bool AfxWinInit(int argc, char** argv)
     {
         const std::string strTitle = AfxLoadString(AFX_IDS_APP_TITLE);
         if (!strTitle.empty())
-            pApp->m_strAppName = strTitle.substr(0, 255);
+            pApp->m_strAppName = AfxLeftChars(strTitle, 255);
         else
             pApp->m_strAppName = pApp->m_strExeName;
     }

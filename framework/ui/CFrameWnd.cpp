@@ -1,6 +1,7 @@
 #include "framework/ui/CFrameWnd.h"
 
 #include "framework/app/CWinApp.h"
+#include "framework/core/AfxString.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/doc/CCreateContext.h"
 #include "framework/doc/CDocument.h"
@@ -53,22 +54,6 @@ constexpr UINT kFirstSystemCommand = 0xF000;
 constexpr UINT kLastSystemPrompt = 0xF1EF;
 constexpr UINT kMaxPromptLength = 255;
 constexpr UINT kMenuClosed = 0xFFFF;
-
-// The first nMax characters (code points) of a UTF-8 text.
-std::string CutToCharacters(const std::string& str, std::size_t nMax)
-{
-    std::size_t nCount = 0;
-    for (std::size_t i = 0; i < str.size(); ++i)
-    {
-        if ((static_cast<unsigned char>(str[i]) & 0xC0) != 0x80)
-        {
-            if (nCount == nMax)
-                return str.substr(0, i);
-            ++nCount;
-        }
-    }
-    return str;
-}
 
 bool BarIsVisible(CControlBar* pBar)
 {
@@ -653,7 +638,7 @@ void CFrameWnd::GetMessageString(UINT nID, std::string& rMessage) const
     std::string strText;
     if (!AfxLoadString(nID, strText))
         return;
-    strText = CutToCharacters(strText, kMaxPromptLength);
+    strText = AfxLeftChars(strText, kMaxPromptLength);
     rMessage = strText.substr(0, strText.find('\n'));
 }
 
