@@ -104,16 +104,6 @@ bool AfxWinInit(int argc, char** argv)
     return true;
 }
 
-void CWinApp::SetAppName(const std::string& strAppName)
-{
-    m_strAppName = strAppName;
-    if (!m_strRegistryKey.empty())
-    {
-        m_strProfileName = m_strAppName;
-        m_profile.SetRegistryKey(m_strRegistryKey, m_strProfileName);
-    }
-}
-
 bool CWinApp::InitApplication()
 {
     m_dwPolicies = 0;

@@ -112,15 +112,6 @@ void CDocument::RemoveView(CView* pView)
     OnChangedViewList(); // may delete this document
 }
 
-void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
-{
-    for (CView* pView : std::vector<CView*>(m_viewList))
-    {
-        if (pView != pSender)
-            AfxWndLinks().OnUpdate(pView, pSender, lHint, pHint);
-    }
-}
-
 void CDocument::OnChangedViewList()
 {
     if (m_bAutoDelete && m_viewList.empty())

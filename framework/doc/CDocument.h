@@ -57,9 +57,6 @@ public:
     void AddView(CView* pView);
     void RemoveView(CView* pView);
     const std::vector<CView*>& GetViews() const { return m_viewList; }
-    // Tells every view but pSender that the document changed.
-    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     // A view came or went; without views left, the document closes.
     virtual void OnChangedViewList();
     // Numbers the document's frames and has each recompose its title.

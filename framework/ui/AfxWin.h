@@ -45,6 +45,3 @@
 
 // Mouse-activation hit-test code for the client area.
 #define HTCLIENT 1
-
-// Mapping modes.
-#define MM_TEXT 1

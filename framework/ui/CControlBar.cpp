@@ -149,11 +149,6 @@ UINT CControlBar::GetBarStyle() const
     return dwStyle | AlignmentOfDockBar(nDockBarID);
 }
 
-void CControlBar::SetBarStyle(UINT dwStyle)
-{
-    m_dwStyle = dwStyle & CBRS_ALL;
-}
-
 bool CControlBar::IsFloating() const
 {
     return m_bFloating;
