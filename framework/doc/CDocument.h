@@ -64,7 +64,7 @@ public:
 
     // Naming after a load or save: the full path, the file's display title as
     // the title, and the path first in the recent-file list. Raises
-    // CFileException badPath for a path of 260 characters or more or one that
+    // CFileException badPath for a path too long for the system or one that
     // cannot be made full.
     virtual void SetPathName(const std::string& strPathName, bool bAddToMRU = true);
 
