@@ -9,6 +9,7 @@
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CWndLinks.h"
+#include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
 
 #include <utility>
@@ -45,7 +46,7 @@ constexpr const char* g_pszPreviewPages = "PreviewPages";
 // The file name of a path without its folder and its extension.
 std::string BaseNameWithoutExtension(const std::string& strPath)
 {
-    std::string strName = strPath.substr(strPath.find_last_of('/') + 1);
+    std::string strName = AfxGetFileTitle(strPath);
     const std::size_t nDot = strName.find_last_of('.');
     if (nDot != std::string::npos && nDot != 0)
         strName.erase(nDot);
