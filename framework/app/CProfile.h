@@ -22,8 +22,6 @@ public:
     // Switches to registry mode: the settings live under the key text, in the
     // key named by the profile name (the application name).
     void SetRegistryKey(const std::string& strRegistryKey, const std::string& strProfileName);
-    const std::string& GetRegistryKey() const { return m_strRegistryKey; }
-    const std::string& GetProfileName() const { return m_strProfileName; }
     // "software\<registry key>\<profile name>"; empty before SetRegistryKey.
     std::string GetAppKeyPath() const;
 

@@ -1,6 +1,7 @@
 #include "framework/app/CRecentFileList.h"
 
 #include "framework/app/CProfile.h"
+#include "framework/core/AfxString.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/core/CMenu.h"
 #include "framework/file/AfxPath.h"
@@ -16,17 +17,10 @@
 namespace
 {
 
-// Characters are counted as Unicode code points: UTF-8 continuation bytes
-// do not count.
+// Characters are counted as code points.
 int CharacterCount(std::string_view str)
 {
-    int nCount = 0;
-    for (char c : str)
-    {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++nCount;
-    }
-    return nCount;
+    return static_cast<int>(AfxCharCount(str));
 }
 
 std::string DoubleAmpersands(const std::string& str)

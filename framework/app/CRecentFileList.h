@@ -29,7 +29,7 @@ public:
 
     // Puts the path, made a full path, first. A path already in the list
     // (the last entry not examined) moves up; otherwise the last entry drops.
-    // Raises CFileException badPath for a path of 260 characters or more or
+    // Raises CFileException badPath for a path too long for the system or
     // one that cannot be made full.
     virtual void Add(const std::string& strPathName);
     // Removes the entry; those below it move up and the last becomes empty.

@@ -3,11 +3,13 @@
 #include "framework/app/CCommandLineInfo.h"
 #include "framework/app/CRecentFileList.h"
 #include "framework/core/AfxRes.h"
+#include "framework/core/AfxString.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/core/CUserInterface.h"
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CWndLinks.h"
+#include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
 
 #include <utility>
@@ -44,7 +46,7 @@ constexpr const char* g_pszPreviewPages = "PreviewPages";
 // The file name of a path without its folder and its extension.
 std::string BaseNameWithoutExtension(const std::string& strPath)
 {
-    std::string strName = strPath.substr(strPath.find_last_of('/') + 1);
+    std::string strName = AfxGetFileTitle(strPath);
     const std::size_t nDot = strName.find_last_of('.');
     if (nDot != std::string::npos && nDot != 0)
         strName.erase(nDot);
@@ -94,23 +96,13 @@ bool AfxWinInit(int argc, char** argv)
     {
         const std::string strTitle = AfxLoadString(AFX_IDS_APP_TITLE);
         if (!strTitle.empty())
-            pApp->m_strAppName = strTitle.substr(0, 255);
+            pApp->m_strAppName = AfxLeftChars(strTitle, 255);
         else
             pApp->m_strAppName = pApp->m_strExeName;
     }
     if (pApp->m_strProfileName.empty())
         pApp->m_strProfileName = pApp->m_strExeName + ".INI";
     return true;
-}
-
-void CWinApp::SetAppName(const std::string& strAppName)
-{
-    m_strAppName = strAppName;
-    if (!m_strRegistryKey.empty())
-    {
-        m_strProfileName = m_strAppName;
-        m_profile.SetRegistryKey(m_strRegistryKey, m_strProfileName);
-    }
 }
 
 bool CWinApp::InitApplication()

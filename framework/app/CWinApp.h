@@ -83,8 +83,6 @@ public:
     UINT GetProfileInt(const std::string& strSection, const std::string& strEntry, int nDefault);
     bool WriteProfileInt(const std::string& strSection, const std::string& strEntry, int nValue);
     bool GetSysPolicyValue(AfxPolicy ePolicy) const { return (m_dwPolicies & ePolicy) != 0; }
-    // Sets the application name and the names derived from it.
-    void SetAppName(const std::string& strAppName);
 
     // Documents.
     // The document manager, made on the first call, owns the template.

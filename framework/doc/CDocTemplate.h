@@ -94,8 +94,6 @@ public:
     // Closes every document with its frames.
     virtual void CloseAllDocuments(bool bEndSession);
 
-    UINT GetResourceID() const { return m_nIDResource; }
-
 protected:
     // Sets the document's link to its template (null: none).
     static void LinkDocument(CDocument* pDoc, CDocTemplate* pTemplate);

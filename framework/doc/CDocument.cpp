@@ -1,6 +1,7 @@
 #include "framework/doc/CDocument.h"
 
 #include "framework/core/AfxRes.h"
+#include "framework/core/AfxString.h"
 #include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
@@ -21,15 +22,6 @@
 
 namespace
 {
-// "%1" of a message replaced by strArgument.
-std::string FormatMessage1(std::string strFormat, const std::string& strArgument)
-{
-    const std::size_t nPos = strFormat.find("%1");
-    if (nPos != std::string::npos)
-        strFormat.replace(nPos, 2, strArgument);
-    return strFormat;
-}
-
 // What a file was before a save tried it.
 struct TargetState
 {
@@ -118,15 +110,6 @@ void CDocument::RemoveView(CView* pView)
     m_viewList.erase(it);
     AfxWndLinks().SetDocument(pView, nullptr);
     OnChangedViewList(); // may delete this document
-}
-
-void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
-{
-    for (CView* pView : std::vector<CView*>(m_viewList))
-    {
-        if (pView != pSender)
-            AfxWndLinks().OnUpdate(pView, pSender, lHint, pHint);
-    }
 }
 
 void CDocument::OnChangedViewList()
@@ -310,7 +293,7 @@ bool CDocument::SaveModified()
     std::string strName = m_strPathName.empty() ? m_strTitle : AfxGetFileTitle(m_strPathName);
     if (strName.empty())
         strName = AfxLoadString(AFX_IDS_UNTITLED);
-    const std::string strPrompt = FormatMessage1(AfxLoadString(AFX_IDP_ASK_TO_SAVE), strName);
+    const std::string strPrompt = AfxFormatString1(AfxLoadString(AFX_IDP_ASK_TO_SAVE), strName);
     switch (AfxMessageBox(strPrompt, MB_YESNOCANCEL))
     {
     case IDCANCEL:
@@ -427,7 +410,7 @@ void CDocument::ReportSaveLoadException(const std::string& strPathName, const CE
     if (strPrompt.empty())
     {
         const std::string strTitle = AfxGetFileTitle(strPathName);
-        strPrompt = FormatMessage1(AfxLoadString(nIDP), strTitle);
+        strPrompt = AfxFormatString1(AfxLoadString(nIDP), strTitle);
     }
     AfxMessageBox(strPrompt, MB_ICONEXCLAMATION | MB_OK);
 }

@@ -57,9 +57,6 @@ public:
     void AddView(CView* pView);
     void RemoveView(CView* pView);
     const std::vector<CView*>& GetViews() const { return m_viewList; }
-    // Tells every view but pSender that the document changed.
-    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     // A view came or went; without views left, the document closes.
     virtual void OnChangedViewList();
     // Numbers the document's frames and has each recompose its title.
@@ -67,7 +64,7 @@ public:
 
     // Naming after a load or save: the full path, the file's display title as
     // the title, and the path first in the recent-file list. Raises
-    // CFileException badPath for a path of 260 characters or more or one that
+    // CFileException badPath for a path too long for the system or one that
     // cannot be made full.
     virtual void SetPathName(const std::string& strPathName, bool bAddToMRU = true);
 

@@ -23,7 +23,6 @@ public:
 
     // A view and its document: pDocument null detaches the view.
     virtual void SetDocument(CView* pView, CDocument* pDocument) = 0;
-    virtual void OnUpdate(CView* pView, CView* pSender, LPARAM lHint, CObject* pHint) = 0;
     virtual bool IsWindowVisible(const CView* pView) const = 0;
     virtual CFrameWnd* GetParentFrame(const CView* pView) const = 0;
     virtual bool DestroyWindow(CView* pView) = 0;

@@ -1,6 +1,7 @@
 #include "framework/ui/CControlBar.h"
 
 #include "framework/core/AfxMsg.h"
+#include "framework/core/AfxString.h"
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
@@ -148,11 +149,6 @@ UINT CControlBar::GetBarStyle() const
     return dwStyle | AlignmentOfDockBar(nDockBarID);
 }
 
-void CControlBar::SetBarStyle(UINT dwStyle)
-{
-    m_dwStyle = dwStyle & CBRS_ALL;
-}
-
 bool CControlBar::IsFloating() const
 {
     return m_bFloating;
@@ -268,17 +264,16 @@ bool AfxLoadToolTipText(UINT nID, std::string& strTip)
         return false;
     // The string as a 256-character buffer holds it, then the part after
     // its first line feed up to the next, at most 79 characters.
-    QString text = AfxToQString(strText).left(255);
-    qsizetype nFirst = text.indexOf(QLatin1Char('\n'));
-    if (nFirst < 0)
+    strText = AfxLeftChars(strText, 255);
+    const std::size_t nFirst = strText.find('\n');
+    if (nFirst == std::string::npos)
     {
         strTip.clear();
         return true;
     }
-    QString tip = text.mid(nFirst + 1);
-    tip.truncate(tip.indexOf(QLatin1Char('\n')) < 0 ? tip.size() : tip.indexOf(QLatin1Char('\n')));
-    if (tip.size() > 79)
-        tip.truncate(79);
-    strTip = AfxFromQString(tip);
+    const std::size_t nEnd = strText.find('\n', nFirst + 1);
+    const std::string_view tip = std::string_view(strText).substr(
+        nFirst + 1, nEnd == std::string::npos ? std::string::npos : nEnd - nFirst - 1);
+    strTip = AfxLeftChars(tip, 79);
     return true;
 }

@@ -63,7 +63,6 @@ public:
     // The style, its alignment bits giving the side the bar lies on now
     // (CBRS_ALIGN_TOP while floating), CBRS_FLOATING while floating.
     UINT GetBarStyle() const;
-    void SetBarStyle(UINT dwStyle);
     bool IsFloating() const;
     // The frame the bar belongs to (docked or floating): its parent frame.
     CFrameWnd* GetDockingFrame() const { return m_pDockSite; }

@@ -133,8 +133,9 @@ bool CDC::Ellipse(int x1, int y1, int x2, int y2)
     const QRectF rcMapped = toDevice.mapRect(
         QRectF(nLeft, nTop, static_cast<double>(nWidth64), static_cast<double>(nHeight64)));
     if (pPainter->device() == nullptr ||
-        !rcMapped.intersects(QRectF(0, 0, pPainter->device()->width() * pPainter->device()->devicePixelRatioF(),
-                                    pPainter->device()->height() * pPainter->device()->devicePixelRatioF())))
+        !rcMapped.intersects(
+            QRectF(0, 0, pPainter->device()->width() * pPainter->device()->devicePixelRatioF(),
+                   pPainter->device()->height() * pPainter->device()->devicePixelRatioF())))
         return true;
     if (nWidth64 > kMaxShapeSize || nHeight64 > kMaxShapeSize)
         return false;
@@ -180,78 +181,10 @@ bool CDC::Ellipse(int x1, int y1, int x2, int y2)
     return true;
 }
 
-bool CDC::Rectangle(int x1, int y1, int x2, int y2)
-{
-    QPainter* pPainter = m_pImpl->m_pPainter;
-    if (pPainter == nullptr)
-        return false;
-    int nLeft = std::min(x1, x2);
-    int nTop = std::min(y1, y2);
-    int nWidth = std::abs(x2 - x1);
-    int nHeight = std::abs(y2 - y1);
-    if (nWidth < 1 || nHeight < 1)
-        return true;
-    pPainter->drawRect(QRect(nLeft, nTop, nWidth - 1, nHeight - 1));
-    return true;
-}
-
-CPoint CDC::MoveTo(int x, int y)
-{
-    CPoint ptOld = m_pImpl->m_ptCurrent;
-    m_pImpl->m_ptCurrent = CPoint(x, y);
-    return ptOld;
-}
-
-bool CDC::LineTo(int x, int y)
-{
-    QPainter* pPainter = m_pImpl->m_pPainter;
-    if (pPainter == nullptr)
-        return false;
-    CPoint ptFrom = m_pImpl->m_ptCurrent;
-    if (ptFrom != CPoint(x, y))
-        pPainter->drawLine(ptFrom.x, ptFrom.y, x, y);
-    m_pImpl->m_ptCurrent = CPoint(x, y);
-    return true;
-}
-
 void CDC::FillSolidRect(const CRect& rect, COLORREF clr)
 {
     if (QPainter* pPainter = m_pImpl->m_pPainter)
         pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(clr));
-}
-
-void CDC::SetPixel(int x, int y, COLORREF clr)
-{
-    if (QPainter* pPainter = m_pImpl->m_pPainter)
-        pPainter->fillRect(QRect(x, y, 1, 1), ToQColor(clr));
-}
-
-COLORREF CDC::SetPenColor(COLORREF clr)
-{
-    COLORREF clrOld = m_pImpl->m_clrPen;
-    m_pImpl->m_clrPen = clr;
-    m_pImpl->ApplyTools();
-    return clrOld;
-}
-
-COLORREF CDC::SetBrushColor(COLORREF clr)
-{
-    COLORREF clrOld = m_pImpl->m_clrBrush;
-    m_pImpl->m_clrBrush = clr;
-    m_pImpl->ApplyTools();
-    return clrOld;
-}
-
-int CDC::GetMapMode() const
-{
-    return MM_TEXT;
-}
-
-int CDC::SetMapMode(int nMapMode)
-{
-    // One unit is one pixel; the other mapping modes are not offered.
-    (void)nMapMode;
-    return MM_TEXT;
 }
 
 void AfxAttachPainter(CDC& dc, QPainter* pPainter)

@@ -16,7 +16,7 @@ constexpr COLORREF RGB(unsigned r, unsigned g, unsigned b)
 
 // A device context: drawing on a window (or an image) with the classic
 // defaults, a black solid pen one pixel wide, a white solid brush, one unit
-// per pixel (MM_TEXT), and no antialiasing. Rectangles hold their left and top
+// per pixel, and no antialiasing. Rectangles hold their left and top
 // edge but not their right and bottom edge.
 class CDC
 {
@@ -37,18 +37,7 @@ public:
     {
         return Ellipse(rect.left, rect.top, rect.right, rect.bottom);
     }
-    bool Rectangle(int x1, int y1, int x2, int y2);
-    CPoint MoveTo(int x, int y);
-    // A line from the current position to the point, which becomes current.
-    bool LineTo(int x, int y);
     void FillSolidRect(const CRect& rect, COLORREF clr);
-    void SetPixel(int x, int y, COLORREF clr);
-
-    // The pen and the brush in use (solid colours only).
-    COLORREF SetPenColor(COLORREF clr);
-    COLORREF SetBrushColor(COLORREF clr);
-    int GetMapMode() const;
-    int SetMapMode(int nMapMode);
 
     // The paint target, defined by the Qt layer (framework/ui/CDC.cpp).
     struct Impl;

@@ -16,7 +16,6 @@ struct CDC::Impl
     QPainter* m_pPainter = nullptr;
     COLORREF m_clrPen = RGB(0, 0, 0);
     COLORREF m_clrBrush = RGB(255, 255, 255);
-    CPoint m_ptCurrent;
     QRegion m_rgnPaint; // a paint context: the area it paints
 
     // The picture of the last ellipse drawn, with what it was drawn for.

@@ -2,6 +2,7 @@
 
 #include "framework/core/AfxRes.h"
 #include "framework/resource/AfxResource.h"
+#include "framework/resource/AfxStyles.h"
 #include "framework/ui/AfxQt.h"
 
 #include <QApplication>
@@ -19,26 +20,6 @@
 
 namespace
 {
-
-// The standard control classes of a template, by ordinal.
-constexpr UINT kClassButton = 0x0080;
-constexpr UINT kClassStatic = 0x0082;
-
-// Dialog styles: together, the two select the shell dialog font.
-constexpr std::uint32_t DS_FIXEDSYS = 0x08;
-constexpr std::uint32_t DS_SETFONT = 0x40;
-constexpr std::uint32_t DS_SHELLFONT = DS_SETFONT | DS_FIXEDSYS;
-
-// Static and button styles.
-constexpr std::uint32_t SS_TYPEMASK = 0x1F;
-constexpr std::uint32_t SS_LEFT = 0x00;
-constexpr std::uint32_t SS_CENTER = 0x01;
-constexpr std::uint32_t SS_RIGHT = 0x02;
-constexpr std::uint32_t SS_ICON = 0x03;
-constexpr std::uint32_t SS_LEFTNOWORDWRAP = 0x0C;
-constexpr std::uint32_t SS_NOPREFIX = 0x80;
-constexpr std::uint32_t BS_TYPEMASK = 0x0F;
-constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x01;
 
 // Dialog-unit scale: the dialog font's average character width and height.
 struct CBaseUnits
@@ -181,7 +162,7 @@ void CDialog::CImpl::CreateControls(const CDialogTemplate& dlgTemplate, const CB
         QWidget* pControl = nullptr;
         UINT nClass = item.m_class.IsOrdinal() ? item.m_class.m_nOrdinal : 0;
 
-        if (nClass == kClassStatic && (item.m_nStyle & SS_TYPEMASK) == SS_ICON)
+        if (nClass == CTL_STATIC && (item.m_nStyle & SS_TYPEMASK) == SS_ICON)
         {
             // The icon takes its own size (the large icon size), from the
             // control's top left corner.
@@ -197,7 +178,7 @@ void CDialog::CImpl::CreateControls(const CDialogTemplate& dlgTemplate, const CB
             pLabel->setFocusPolicy(Qt::NoFocus);
             pControl = pLabel;
         }
-        else if (nClass == kClassStatic)
+        else if (nClass == CTL_STATIC)
         {
             auto* pLabel = new QLabel(pDialog);
             pLabel->setTextFormat(Qt::PlainText);
@@ -223,7 +204,7 @@ void CDialog::CImpl::CreateControls(const CDialogTemplate& dlgTemplate, const CB
             pLabel->setFocusPolicy(Qt::NoFocus);
             pControl = pLabel;
         }
-        else if (nClass == kClassButton)
+        else if (nClass == CTL_BUTTON)
         {
             auto* pButton = new QPushButton(AfxToQString(item.m_text.m_strName), pDialog);
             pButton->setAutoDefault(true);
@@ -244,7 +225,7 @@ void CDialog::CImpl::CreateControls(const CDialogTemplate& dlgTemplate, const CB
             pControl->setEnabled(false);
         if (!(item.m_nStyle & WS_VISIBLE))
             pControl->hide();
-        if (nClass == kClassButton)
+        if (nClass == CTL_BUTTON)
             pControl->setFocusPolicy((item.m_nStyle & WS_TABSTOP) ? Qt::StrongFocus
                                                                   : Qt::ClickFocus);
 

@@ -1,9 +1,11 @@
 #include "framework/ui/CFrameWnd.h"
 
 #include "framework/app/CWinApp.h"
+#include "framework/core/AfxString.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/doc/CCreateContext.h"
 #include "framework/doc/CDocument.h"
+#include "framework/resource/AfxKeys.h"
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
@@ -54,22 +56,6 @@ constexpr UINT kFirstSystemCommand = 0xF000;
 constexpr UINT kLastSystemPrompt = 0xF1EF;
 constexpr UINT kMaxPromptLength = 255;
 constexpr UINT kMenuClosed = 0xFFFF;
-
-// The first nMax characters (code points) of a UTF-8 text.
-std::string CutToCharacters(const std::string& str, std::size_t nMax)
-{
-    std::size_t nCount = 0;
-    for (std::size_t i = 0; i < str.size(); ++i)
-    {
-        if ((static_cast<unsigned char>(str[i]) & 0xC0) != 0x80)
-        {
-            if (nCount == nMax)
-                return str.substr(0, i);
-            ++nCount;
-        }
-    }
-    return str;
-}
 
 bool BarIsVisible(CControlBar* pBar)
 {
@@ -349,41 +335,41 @@ unsigned AfxVirtualKeyFromQt(int nQtKey)
     if (nQtKey >= Qt::Key_0 && nQtKey <= Qt::Key_9)
         return static_cast<unsigned>(nQtKey); // '0' to '9'
     if (nQtKey >= Qt::Key_F1 && nQtKey <= Qt::Key_F24)
-        return 0x70u + static_cast<unsigned>(nQtKey - Qt::Key_F1);
+        return VK_F1 + static_cast<unsigned>(nQtKey - Qt::Key_F1);
     switch (nQtKey)
     {
     case Qt::Key_Backspace:
-        return 0x08;
+        return VK_BACK;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return 0x09;
+        return VK_TAB;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 0x0D;
+        return VK_RETURN;
     case Qt::Key_Escape:
-        return 0x1B;
+        return VK_ESCAPE;
     case Qt::Key_Space:
-        return 0x20;
+        return VK_SPACE;
     case Qt::Key_PageUp:
-        return 0x21;
+        return VK_PRIOR;
     case Qt::Key_PageDown:
-        return 0x22;
+        return VK_NEXT;
     case Qt::Key_End:
-        return 0x23;
+        return VK_END;
     case Qt::Key_Home:
-        return 0x24;
+        return VK_HOME;
     case Qt::Key_Left:
-        return 0x25;
+        return VK_LEFT;
     case Qt::Key_Up:
-        return 0x26;
+        return VK_UP;
     case Qt::Key_Right:
-        return 0x27;
+        return VK_RIGHT;
     case Qt::Key_Down:
-        return 0x28;
+        return VK_DOWN;
     case Qt::Key_Insert:
-        return 0x2D;
+        return VK_INSERT;
     case Qt::Key_Delete:
-        return 0x2E;
+        return VK_DELETE;
     default:
         return 0;
     }
@@ -654,7 +640,7 @@ void CFrameWnd::GetMessageString(UINT nID, std::string& rMessage) const
     std::string strText;
     if (!AfxLoadString(nID, strText))
         return;
-    strText = CutToCharacters(strText, kMaxPromptLength);
+    strText = AfxLeftChars(strText, kMaxPromptLength);
     rMessage = strText.substr(0, strText.find('\n'));
 }
 

@@ -72,7 +72,6 @@ public:
     CControlBar* GetControlBar(UINT nID);
     void AddControlBar(CControlBar* pBar);
     void RemoveControlBar(CControlBar* pBar);
-    const std::vector<CControlBar*>& GetControlBars() const { return m_listControlBars; }
     void RecalcLayout(bool bNotify = true);
 
     // The menu bar and the keys. OnInitMenuPopup updates every item of a

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "framework/resource/AfxKeys.h"
 
-// Virtual-key codes of the lock keys.
-#define VK_CAPITAL 0x14
-#define VK_KANA 0x15
-#define VK_NUMLOCK 0x90
-#define VK_SCROLL 0x91
+#include <functional>
 
 // The toggle state of the lock keys, as the keyboard's indicators show it.
 // On X11 it comes from the X server's keyboard indicators, kept in memory and

@@ -16,11 +16,6 @@ void CQtWndLinks::SetDocument(CView* pView, CDocument* pDocument)
     pView->m_pDocument = pDocument;
 }
 
-void CQtWndLinks::OnUpdate(CView* pView, CView* pSender, LPARAM lHint, CObject* pHint)
-{
-    pView->OnUpdate(pSender, lHint, pHint);
-}
-
 bool CQtWndLinks::IsWindowVisible(const CView* pView) const
 {
     return pView->IsWindowVisible();

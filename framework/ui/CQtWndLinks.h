@@ -11,7 +11,6 @@ public:
     static CQtWndLinks& Instance();
 
     void SetDocument(CView* pView, CDocument* pDocument) override;
-    void OnUpdate(CView* pView, CView* pSender, LPARAM lHint, CObject* pHint) override;
     bool IsWindowVisible(const CView* pView) const override;
     CFrameWnd* GetParentFrame(const CView* pView) const override;
     bool DestroyWindow(CView* pView) override;

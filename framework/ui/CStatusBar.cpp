@@ -316,25 +316,6 @@ void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle)
     ShowPane(nIndex);
 }
 
-void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const
-{
-    nID = GetItemID(nIndex);
-    nStyle = GetPaneStyle(nIndex);
-    cxWidth =
-        nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<std::size_t>(nIndex)].cxWidth : 0;
-}
-
-void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth)
-{
-    if (nIndex < 0 || nIndex >= GetCount())
-        return;
-    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
-    pane.nID = nID;
-    pane.nStyle = nStyle;
-    pane.cxWidth = cxWidth;
-    ShowPane(nIndex);
-}
-
 void CStatusBar::GetItemRect(int nIndex, CRect* lpRect) const
 {
     *lpRect = CRect();

@@ -46,8 +46,6 @@ public:
     std::string GetPaneText(int nIndex) const;
     UINT GetPaneStyle(int nIndex) const;
     void SetPaneStyle(int nIndex, UINT nStyle);
-    void GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const;
-    void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
     // The pane's rectangle in the bar's window coordinates.
     void GetItemRect(int nIndex, CRect* lpRect) const;
     // What the pane shows now: its text, or nothing while it is disabled.

@@ -238,7 +238,6 @@ bool CWnd::CreateEx(UINT dwExStyle, const char* lpszClassName, const char* lpszW
     impl.m_dwStyle = cs.style;
     impl.m_dwExStyle = cs.dwExStyle;
     impl.m_nID = (cs.style & WS_CHILD) != 0 ? cs.nID : 0;
-    impl.m_strClassName = cs.lpszClass;
     // The framework's classes, and ours for plain windows, take double clicks
     // and redraw completely when their size changes.
     impl.m_nClassStyle = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -389,22 +388,6 @@ bool CWnd::IsWindowVisible() const
     return pWidget != nullptr && pWidget->isVisible();
 }
 
-bool CWnd::EnableWindow(bool bEnable)
-{
-    QWidget* pWidget = m_pImpl->m_pWidget;
-    if (pWidget == nullptr)
-        return false;
-    bool bWasDisabled = !pWidget->isEnabled();
-    pWidget->setEnabled(bEnable);
-    return bWasDisabled;
-}
-
-bool CWnd::IsWindowEnabled() const
-{
-    QWidget* pWidget = m_pImpl->m_pWidget;
-    return pWidget != nullptr && pWidget->isEnabled();
-}
-
 void CWnd::BringWindowToTop()
 {
     QWidget* pWidget = m_pImpl->m_pWidget;
@@ -420,12 +403,6 @@ bool CWnd::IsIconic() const
 {
     QWidget* pWidget = m_pImpl->m_pWidget;
     return pWidget != nullptr && pWidget->isWindow() && pWidget->isMinimized();
-}
-
-bool CWnd::IsZoomed() const
-{
-    QWidget* pWidget = m_pImpl->m_pWidget;
-    return pWidget != nullptr && pWidget->isWindow() && pWidget->isMaximized();
 }
 
 void CWnd::SetWindowText(const std::string& strText)
@@ -559,11 +536,6 @@ UINT CWnd::GetDlgCtrlID() const
     return m_pImpl->m_nID;
 }
 
-void CWnd::SetDlgCtrlID(UINT nID)
-{
-    m_pImpl->m_nID = nID;
-}
-
 CWnd* CWnd::GetLastActivePopup()
 {
     return this;
@@ -576,20 +548,6 @@ CMenu* CWnd::GetMenu() const
 
 // Geometry
 
-void CWnd::GetClientRect(CRect* lpRect) const
-{
-    QWidget* pWidget = m_pImpl->m_pWidget;
-    if (pWidget == nullptr)
-    {
-        *lpRect = CRect();
-        return;
-    }
-    QSize size = pWidget->size();
-    if (auto* pOwn = dynamic_cast<CWndWidget*>(pWidget))
-        size = pOwn->contentsRect().size();
-    *lpRect = CRect(0, 0, size.width(), size.height());
-}
-
 void CWnd::GetWindowRect(CRect* lpRect) const
 {
     QWidget* pWidget = m_pImpl->m_pWidget;
@@ -601,16 +559,6 @@ void CWnd::GetWindowRect(CRect* lpRect) const
     QPoint ptOrigin = pWidget->mapToGlobal(QPoint(0, 0));
     *lpRect = CRect(ptOrigin.x(), ptOrigin.y(), ptOrigin.x() + pWidget->width(),
                     ptOrigin.y() + pWidget->height());
-}
-
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, bool bRepaint)
-{
-    if (QWidget* pWidget = m_pImpl->m_pWidget)
-    {
-        pWidget->setGeometry(x, y, nWidth, nHeight);
-        if (bRepaint)
-            pWidget->update();
-    }
 }
 
 // Painting
@@ -642,20 +590,6 @@ void CWnd::InvalidateRect(const CRect* lpRect, bool bErase)
     if (bErase)
         impl.m_rgnErase += rc;
     pOwn->update(rc.translated(pOwn->ClientOrigin()));
-}
-
-void CWnd::ValidateRect(const CRect* lpRect)
-{
-    Impl& impl = *m_pImpl;
-    if (lpRect == nullptr)
-    {
-        impl.m_rgnInvalid = QRegion();
-        impl.m_rgnErase = QRegion();
-        return;
-    }
-    QRect rc(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1));
-    impl.m_rgnInvalid -= rc;
-    impl.m_rgnErase -= rc;
 }
 
 // Messages

@@ -52,11 +52,8 @@ public:
     virtual bool ShowWindow(int nCmdShow);
     virtual void UpdateWindow();
     virtual bool IsWindowVisible() const;
-    virtual bool EnableWindow(bool bEnable = true);
-    virtual bool IsWindowEnabled() const;
     virtual void BringWindowToTop();
     bool IsIconic() const;
-    bool IsZoomed() const;
     virtual void SetWindowText(const std::string& strText);
     virtual std::string GetWindowText() const;
     UINT GetStyle() const;
@@ -73,22 +70,18 @@ public:
     CWnd* GetDescendantWindow(UINT nID) const;
     std::vector<CWnd*> GetChildren() const;
     UINT GetDlgCtrlID() const;
-    void SetDlgCtrlID(UINT nID);
     // The last pop-up window owned by this one that was active, or this window.
     CWnd* GetLastActivePopup();
     // The window's menu bar model, or null.
     virtual CMenu* GetMenu() const;
 
-    // Geometry: the client area in client coordinates (origin 0, 0).
-    void GetClientRect(CRect* lpRect) const;
+    // Geometry: the window's rectangle in screen coordinates.
     void GetWindowRect(CRect* lpRect) const;
-    void MoveWindow(int x, int y, int nWidth, int nHeight, bool bRepaint = true);
 
     // Painting. Invalidate marks the area for the next paint; with bErase
     // false that paint draws over the picture already there.
     void Invalidate(bool bErase = true);
     void InvalidateRect(const CRect* lpRect, bool bErase = true);
-    void ValidateRect(const CRect* lpRect);
 
     // Messages.
     virtual LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

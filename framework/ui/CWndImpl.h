@@ -25,13 +25,7 @@ struct CWnd::Impl
     UINT m_dwStyle = 0;
     UINT m_dwExStyle = 0;
     UINT m_nClassStyle = 0;
-    std::string m_strClassName;
     bool m_bDestroying = false;
-
-    // The message being handled, for Default().
-    UINT m_nMsg = WM_NULL;
-    WPARAM m_wParam = 0;
-    LPARAM m_lParam = 0;
 
     // The areas of a window that paints itself (made by CreateEx) waiting
     // for its paint handler, in client coordinates. The handler draws

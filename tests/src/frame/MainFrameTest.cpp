@@ -5,8 +5,10 @@
 #include "framework/ui/CStatusBar.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include <string>
 #include <vector>
@@ -288,6 +290,18 @@ TEST_F(MainFrame, PaneCommandsAreDisabledByTheView)
         EXPECT_FALSE(Frame()->IsCommandEnabled(nID)) << nID;
     EXPECT_TRUE(Frame()->IsCommandEnabled(ID_FILE_SAVE));
     EXPECT_FALSE(Frame()->IsCommandEnabled(ID_FILE_PRINT));
+}
+
+// The frame takes bars on all four sides and the tool bar may go to any of
+// them; the status bar stays at the bottom.
+TEST_F(MainFrame, ToolBarDocksOnEverySideOfTheFrame)
+{
+    EXPECT_EQ(Frame()->GetDockingStyle(), UINT(CBRS_ALIGN_ANY));
+    const QList<QToolBar*> toolBars = MainWindow()->findChildren<QToolBar*>();
+    ASSERT_EQ(toolBars.size(), 1);
+    EXPECT_TRUE(toolBars[0]->isMovable());
+    EXPECT_EQ(toolBars[0]->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_EQ(MainWindow()->toolBarArea(toolBars[0]), Qt::TopToolBarArea);
 }
 
 TEST_F(MainFrame, ViewHasTheSunkenEdgeAndTheFrameNone)

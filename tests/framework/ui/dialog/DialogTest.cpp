@@ -1,10 +1,12 @@
 // The dialog base on a template of the tests' own: how statics show their
 // ampersands, where the focus starts and where mnemonics lead, and that
-// every button's identifier is a command of the dialog's message map.
+// every button's identifier is a command of the dialog's message map. The
+// same resources hold strings for the limits of tool tips.
 
 #include "framework/core/AfxRes.h"
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CControlBar.h"
 #include "framework/ui/CDialog.h"
 #include "tests/support/ModalDialogRunner.h"
 #include "tests/support/QtTestApplication.h"
@@ -173,3 +175,30 @@ TEST_F(DialogTest, WithoutAMainWindowTheBoxIsCentredOnTheScreen)
 }
 
 } // namespace
+
+// A tip is cut at 79 characters and its string at 255, both counted as
+// characters, not bytes: a Korean syllable takes three bytes.
+TEST_F(DialogTest, ToolTipLimitsCountCharacters)
+{
+    const auto repeat = [](const std::string& str, int n)
+    {
+        std::string strOut;
+        for (int i = 0; i < n; ++i)
+            strOut += str;
+        return strOut;
+    };
+    const struct
+    {
+        UINT nID;
+        std::string strTip;
+    } cases[] = {
+        {300, repeat("점", 79)},
+        {301, "가나다라"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string strTip;
+        ASSERT_TRUE(AfxLoadToolTipText(c.nID, strTip)) << c.nID;
+        EXPECT_EQ(strTip, c.strTip) << c.nID;
+    }
+}
