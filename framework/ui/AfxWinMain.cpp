@@ -2,6 +2,7 @@
 
 #include "framework/app/CWinApp.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CModalFocusKeeper.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "framework/ui/CWnd.h"
 
@@ -18,6 +19,7 @@ int AfxWinMain(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     CQtUserInterface userInterface;
+    CModalFocusKeeper modalFocusKeeper;
     AfxSetUserInterface(&userInterface);
 
     CWinApp* pApp = AfxGetApp();

@@ -4,6 +4,8 @@
 # every helper fails the test (exit 1) with a message when it cannot do its job.
 #
 #   e2e_start_x              starts Xvfb on a display it picks itself, sets DISPLAY
+#   e2e_start_wm             starts openbox on that display, once it manages windows
+#   e2e_active_window        prints the window that has the keyboard focus
 #   e2e_start_dolmi ARGS...  runs the program with the test's own XDG_CONFIG_HOME
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
@@ -25,6 +27,7 @@
 #                            point 0, 0 as "X Y", read from captures into FILE
 #   e2e_toolbar_buttons WIN FILE  prints the screen centre of each tool-bar
 #                            button as "X Y", one a line, left to right
+#   e2e_button_images FILE X Y W  the same for the band of 18 rows from X, Y
 #   e2e_choose_file TITLE NAME  types NAME into the file dialog of that title
 #                            and accepts it with Enter
 #   e2e_open_menu WIN KEYS   opens a menu with KEYS and prints its pop-up window
@@ -46,6 +49,7 @@ E2E_SCREEN_HEIGHT=768
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/dolmi-e2e.XXXXXX")
 E2E_XVFB_PID=
 E2E_DOLMI_PID=
+E2E_WM_PID=
 # The program's settings live here for the whole test, across its runs; a
 # test may put a settings file here before the first start.
 export XDG_CONFIG_HOME="$E2E_WORK/config"
@@ -88,6 +92,10 @@ e2e_cleanup() {
         kill "$E2E_DOLMI_PID" 2>/dev/null || true
         wait "$E2E_DOLMI_PID" 2>/dev/null || true
     fi
+    if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
+    fi
     if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -125,6 +133,30 @@ e2e_start_x() {
     n=$(head -n 1 "$numfile")
     export DISPLAY=":$n"
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb ended at once"
+}
+
+# openbox with its default settings and no configuration of the user's: it
+# reads its files from the test's own folders. It manages the screen once it
+# has set _NET_SUPPORTING_WM_CHECK on the root window.
+e2e_start_wm() {
+    mkdir -p "$E2E_WORK/wm-config" "$E2E_WORK/wm-data"
+    XDG_CONFIG_HOME="$E2E_WORK/wm-config" XDG_DATA_HOME="$E2E_WORK/wm-data" \
+        openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_wait_for_quiet 30 e2e_wm_running || {
+        cat "$E2E_WORK/wm.log" >&2
+        e2e_fail "openbox did not start"
+    }
+}
+
+e2e_wm_running() {
+    kill -0 "$E2E_WM_PID" 2>/dev/null &&
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# The window that has the focus, as the window manager reports it.
+e2e_active_window() {
+    xdotool getactivewindow 2>/dev/null
 }
 
 # Like e2e_wait_for, with its own timeout and a status instead of a failure.
@@ -282,10 +314,16 @@ e2e_toolbar_buttons() {
     read -r _ vy <<<"$origin"
     read -r wx wy < <(e2e_window_origin "$win")
     read -r ww wh < <(e2e_window_size "$win")
-    local band_top=$((vy - 24)) band_height=18
-    convert "$file" -crop "${ww}x${band_height}+${wx}+${band_top}" +repage -colorspace Gray -depth 8 gray:- |
+    e2e_button_images "$file" "$wx" $((vy - 24)) "$ww"
+}
+
+# The button images in a band 18 pixels high and W wide from X, Y of a
+# capture, as e2e_toolbar_buttons finds them: their centres as "X Y".
+e2e_button_images() {
+    local file=$1 x=$2 band_top=$3 w=$4 band_height=18
+    convert "$file" -crop "${w}x${band_height}+${x}+${band_top}" +repage -colorspace Gray -depth 8 gray:- |
         od -An -tu1 -v -w1 |
-        awk -v w="$ww" -v x0="$wx" -v y="$((band_top + band_height / 2))" '
+        awk -v w="$w" -v x0="$x" -v y="$((band_top + band_height / 2))" '
             { x = (NR - 1) % w; if (!(x in m) || $1 < m[x]) m[x] = $1 }
             END {
                 start = -1
