@@ -17,38 +17,15 @@ mapfile -t docked < <(e2e_toolbar_buttons "$win" "$shot" | head -n 8)
 read -r x0 y0 <<<"${docked[0]}"
 read -r x7 _ <<<"${docked[7]}"
 
-# Presses, moves in steps and releases the left button: a drag as a hand
-# makes it, slow enough for the program to follow.
-drag() {
-    local x=$1 y=$2 tx=$3 ty=$4 i
-    xdotool mousemove --sync "$x" "$y" mousedown 1
-    for i in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --sync $((x + (tx - x) * i / 10)) $((y + (ty - y) * i / 10))
-        sleep 0.05
-    done
-    xdotool mouseup 1
-}
-
-# The small frame of the floating bar: the program's one utility window.
-small_frame() {
-    local id
-    for id in $(xdotool search --onlyvisible --class '^dolmi$' 2>/dev/null); do
-        [ "$id" != "$win" ] || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY || continue
-        echo "$id"
-        return 0
-    done
-    return 1
-}
-no_small_frame() { ! small_frame; }
+no_small_frame() { ! e2e_small_frame "$win"; }
 
 # Floats the bar by dragging the bar at X, Y to the middle of the view, and
 # prints the small frame and the middle of its caption as "ID X Y".
 float_bar() {
-    drag "$1" "$2" $((vx + 300)) $((vy + 250))
-    e2e_wait_for "the bar to float" small_frame
+    e2e_drag "$1" "$2" $((vx + 300)) $((vy + 250))
+    e2e_wait_for "the bar to float" e2e_small_frame "$win"
     local frame fx fy
-    frame=$(small_frame)
+    frame=$(e2e_small_frame "$win")
     e2e_wait_for "the small frame to be placed" eval '[ "$(e2e_window_origin "$frame")" != "0 0" ]'
     read -r fx fy < <(e2e_window_origin "$frame")
     echo "$frame" $((fx + 30)) $((fy + 10))
@@ -91,7 +68,7 @@ e2e_wait_for "the bar to dock" no_small_frame
 e2e_wait_for "the view to move back under the bar" eval '[ "$(e2e_view_origin "$win" "$shot")" = "$vx $vy" ]'
 
 # Dragged by its gripper to the left edge, the bar docks on the left.
-drag $((x0 - 14)) "$y0" $((vx + 4)) $((vy + 200))
+e2e_drag $((x0 - 14)) "$y0" $((vx + 4)) $((vy + 200))
 e2e_wait_for "the bar to dock on the left" eval '[ "$(view_left)" -gt $((vx + 15)) ]'
 left_docked=$(view_left)
 no_small_frame || e2e_fail "the bar dropped on the left edge floats"

@@ -28,6 +28,9 @@
 #   e2e_toolbar_buttons WIN FILE  prints the screen centre of each tool-bar
 #                            button as "X Y", one a line, left to right
 #   e2e_button_images FILE X Y W  the same for the band of 18 rows from X, Y
+#   e2e_drag X Y TX TY       drags with the left button from X, Y to TX, TY
+#   e2e_small_frame WIN      prints the small frame of WIN's floating tool bar
+#   e2e_frame_rect WIN       prints the window manager's frame as "X Y W H"
 #   e2e_choose_file TITLE NAME  types NAME into the file dialog of that title
 #                            and accepts it with Enter
 #   e2e_open_menu WIN KEYS   opens a menu with KEYS and prints its pop-up window
@@ -335,6 +338,40 @@ e2e_button_images() {
                 }
                 if (start >= 0) print x0 + int((start + last) / 2), y
             }'
+}
+
+# Presses the left button at X, Y, moves in steps to TX, TY and releases it:
+# a drag as a hand makes it, slow enough for the program to follow.
+e2e_drag() {
+    local x=$1 y=$2 tx=$3 ty=$4 i
+    xdotool mousemove --sync "$x" "$y" mousedown 1
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove --sync $((x + (tx - x) * i / 10)) $((y + (ty - y) * i / 10))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+}
+
+# The small frame of the floating tool bar of the main window WIN: the
+# program's one utility window.
+e2e_small_frame() {
+    local win=$1 id
+    for id in $(xdotool search --onlyvisible --class '^dolmi$' 2>/dev/null); do
+        [ "$id" != "$win" ] || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
+# The window's frame as the window manager draws it: "X Y W H".
+e2e_frame_rect() {
+    local x y w h l r t b
+    read -r x y < <(e2e_window_origin "$1")
+    read -r w h < <(e2e_window_size "$1")
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
 
 # Qt's file dialog starts with the name field focused; the name replaces
