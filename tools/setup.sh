@@ -12,7 +12,8 @@ packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick
     openbox # a real window manager for the end-to-end tests of focus, modality and docking
-    weston  # a headless Wayland compositor for the floating tool bar's move
+    weston      # a headless Wayland compositor for the floating bar's move
+    qt6-wayland # Qt's Wayland platform, for the same test
     clang libclang-rt-14-dev llvm
     desktop-file-utils appstream dpkg-dev file man-db
     valgrind strace

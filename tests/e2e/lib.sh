@@ -6,6 +6,7 @@
 #   e2e_start_x              starts Xvfb on a display it picks itself, sets DISPLAY
 #   e2e_start_wm             starts openbox on that display, once it manages windows
 #   e2e_active_window        prints the window that has the keyboard focus
+#   e2e_start_weston         starts the Wayland compositor weston on that display
 #   e2e_start_dolmi ARGS...  runs the program with the test's own XDG_CONFIG_HOME
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
@@ -25,6 +26,7 @@
 #   e2e_window_size WIN      prints the window's size as "W H"
 #   e2e_view_origin WIN FILE prints the screen point of the view's client
 #                            point 0, 0 as "X Y", read from captures into FILE
+#   e2e_view_origin_in FILE X Y W H  the same for a view within that rectangle
 #   e2e_toolbar_buttons WIN FILE  prints the screen centre of each tool-bar
 #                            button as "X Y", one a line, left to right
 #   e2e_button_images FILE X Y W  the same for the band of 18 rows from X, Y
@@ -53,6 +55,8 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/dolmi-e2e.XXXXXX")
 E2E_XVFB_PID=
 E2E_DOLMI_PID=
 E2E_WM_PID=
+E2E_WESTON_PID=
+E2E_PLATFORM= # the program's Qt platform; its own choice when empty
 # The program's settings live here for the whole test, across its runs; a
 # test may put a settings file here before the first start.
 export XDG_CONFIG_HOME="$E2E_WORK/config"
@@ -94,6 +98,10 @@ e2e_cleanup() {
     if [ -n "$E2E_DOLMI_PID" ] && kill -0 "$E2E_DOLMI_PID" 2>/dev/null; then
         kill "$E2E_DOLMI_PID" 2>/dev/null || true
         wait "$E2E_DOLMI_PID" 2>/dev/null || true
+    fi
+    if [ -n "$E2E_WESTON_PID" ] && kill -0 "$E2E_WESTON_PID" 2>/dev/null; then
+        kill "$E2E_WESTON_PID" 2>/dev/null || true
+        wait "$E2E_WESTON_PID" 2>/dev/null || true
     fi
     if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
         kill "$E2E_WM_PID" 2>/dev/null || true
@@ -162,6 +170,34 @@ e2e_active_window() {
     xdotool getactivewindow 2>/dev/null
 }
 
+# Weston, the Wayland compositor, as a window of the private X server that
+# fills its screen: its input comes from the X server, so xdotool drives it.
+# No panel, a plain dark background; sets WAYLAND_DISPLAY.
+e2e_start_weston() {
+    export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xff303030\n' >"$E2E_WORK/weston.ini"
+    weston --config="$E2E_WORK/weston.ini" --backend=x11-backend.so --use-pixman \
+        --width="$E2E_SCREEN_WIDTH" --height="$E2E_SCREEN_HEIGHT" --socket=wayland-dolmi \
+        >"$E2E_WORK/weston.log" 2>&1 &
+    E2E_WESTON_PID=$!
+    e2e_wait_for_quiet 30 test -S "$XDG_RUNTIME_DIR/wayland-dolmi" || {
+        cat "$E2E_WORK/weston.log" >&2
+        e2e_fail "weston did not start"
+    }
+    e2e_wait_for "weston's window" eval "xwininfo -root -tree | grep -q '\"Weston Compositor'"
+    export WAYLAND_DISPLAY=wayland-dolmi
+    E2E_PLATFORM=wayland
+    # Weston follows the X pointer's moves, not its place: pushed against
+    # two opposite corners, its pointer and X's meet at the top left.
+    local corner
+    for corner in "0 0" "$((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))" "0 0"; do
+        # shellcheck disable=SC2086
+        xdotool mousemove --sync $corner
+        sleep 0.1
+    done
+}
+
 # Like e2e_wait_for, with its own timeout and a status instead of a failure.
 e2e_wait_for_quiet() {
     local seconds=$1
@@ -177,6 +213,7 @@ e2e_start_dolmi() {
     [ -x "${DOLMI:-}" ] || e2e_fail "DOLMI does not name the installed program"
     mkdir -p "$XDG_CONFIG_HOME"
     unset QT_QPA_PLATFORM
+    [ -z "${E2E_PLATFORM:-}" ] || export QT_QPA_PLATFORM="$E2E_PLATFORM"
     "$DOLMI" "$@" >"$E2E_WORK/dolmi.log" 2>&1 &
     E2E_DOLMI_PID=$!
 }
@@ -288,9 +325,16 @@ e2e_expect_no_window() {
 # closer than 7 pixels to the view's left edge would hide it; the tests place
 # none there. Waits until the view has painted.
 e2e_view_origin() {
-    local win=$1 file=$2 wx wy ww wh deadline=$((SECONDS + E2E_TIMEOUT)) left top
+    local win=$1 file=$2 wx wy ww wh
     read -r wx wy < <(e2e_window_origin "$win")
     read -r ww wh < <(e2e_window_size "$win")
+    e2e_view_origin_in "$file" "$wx" "$wy" "$ww" "$wh" || e2e_fail "the view of window $win never painted"
+}
+
+# The same within the rectangle W by H from X, Y of the screen, for a window
+# that X does not know (one on a Wayland compositor); a status, no failure.
+e2e_view_origin_in() {
+    local file=$1 wx=$2 wy=$3 ww=$4 wh=$5 deadline=$((SECONDS + E2E_TIMEOUT)) left top
     while :; do
         e2e_capture "$file"
         left=$(e2e_pixels "$file" "$wx" $((wy + wh / 2)) $((ww / 2)) 1 | awk '$1 == "ffffff" { print NR - 1; exit }')
@@ -302,7 +346,7 @@ e2e_view_origin() {
                 return 0
             fi
         fi
-        [ $SECONDS -lt $deadline ] || e2e_fail "the view of window $win never painted"
+        [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1
     done
 }

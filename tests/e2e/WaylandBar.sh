@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The tool bar on a Wayland compositor (weston): dragged by the empty part
+# after its buttons it floats in a small frame; dragged by that frame's
+# caption, the compositor moves the frame (a Wayland window cannot place
+# itself); a double click on the caption docks the bar at the top again.
+# X knows no window here: everything is found in screen captures.
+source "$(dirname "$0")/lib.sh"
+
+shot="$E2E_WORK/shot.png"
+e2e_start_x
+e2e_start_weston
+e2e_start_dolmi
+screen=(0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT")
+read -r vx vy < <(e2e_view_origin_in "$shot" "${screen[@]}") || e2e_fail "the view never showed"
+
+# The compositor's pointer is where X's is: a click draws its point there.
+e2e_click $((vx + 100)) $((vy + 300))
+e2e_wait_pixel "$shot" $((vx + 104)) $((vy + 300)) 000000
+mapfile -t docked < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | head -n 8)
+[ ${#docked[@]} = 8 ] || e2e_fail "the tool bar shows ${#docked[@]} buttons, not 8: ${docked[*]}"
+# New clears the view, so that only the floating bar is drawn on it.
+e2e_click ${docked[0]}
+e2e_wait_pixel "$shot" $((vx + 104)) $((vy + 300)) ffffff
+read -r x7 y7 <<<"${docked[7]}"
+# The view's right and bottom edges, while it is blank.
+e2e_capture "$shot"
+vw=$(e2e_pixels "$shot" "$vx" $((vy + 5)) $((E2E_SCREEN_WIDTH - vx)) 1 | awk '$1 != "ffffff" { print NR - 1; exit }')
+vh=$(e2e_pixels "$shot" $((vx + 5)) "$vy" 1 $((E2E_SCREEN_HEIGHT - vy)) | awk '$1 != "ffffff" { print NR - 1; exit }')
+vbottom=$((vy + vh))
+
+# The box around everything drawn on the view, as "X Y W H", the same in two
+# captures in a row (the compositor places a new window after it shows),
+# with the pointer out of the way; fails when the view is blank.
+drawn_once() {
+    local w=$((vw - 4)) h=$((vbottom - vy - 4))
+    e2e_capture "$shot"
+    convert "$shot" -crop "${w}x$h+$((vx + 2))+$((vy + 2))" +repage -depth 8 rgb:- |
+        od -An -tx1 -v -w3 | tr -d ' ' |
+        awk -v x0=$((vx + 2)) -v y0=$((vy + 2)) -v w="$w" '
+            $1 != "ffffff" { x = (NR - 1) % w; y = int((NR - 1) / w)
+                if (n++ == 0 || x < l) l = x; if (x > r) r = x; if (n == 1 || y < t) t = y; if (y > b) b = y }
+            END { if (n == 0) exit 1; print x0 + l, y0 + t, r - l + 1, b - t + 1 }'
+}
+drawn_on_view() {
+    local first second
+    # The compositor draws the pointer into the captures: off the window.
+    xdotool mousemove --sync $((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))
+    first=$(drawn_once) || return 1
+    sleep 0.2
+    second=$(drawn_once) || return 1
+    [ "$first" = "$second" ] && echo "$first"
+}
+view_moved_up() {
+    local o
+    o=$(e2e_view_origin_in "$shot" "${screen[@]}") && [ "${o#* }" -lt "$vy" ]
+}
+
+e2e_drag $((x7 + 60)) "$y7" $((vx + 200)) $((vy + 120))
+e2e_wait_for "the bar to float" view_moved_up
+read -r vx vy < <(e2e_view_origin_in "$shot" "${screen[@]}")
+e2e_wait_for "the small frame to show on the view" drawn_on_view
+read -r fx fy fw fh < <(drawn_on_view)
+[ "$fw" -gt 150 ] && [ "$fh" -gt 30 ] || e2e_fail "the small frame is ${fw}x$fh at $fx,$fy"
+
+# Moved by its caption, 120 pixels right and 80 down.
+e2e_drag $((fx + 30)) $((fy + 8)) $((fx + 150)) $((fy + 88))
+moved() {
+    local x y w h
+    read -r x y w h < <(drawn_on_view) || return 1
+    [ $((x - fx - 120)) -ge -3 ] && [ $((x - fx - 120)) -le 3 ] &&
+        [ $((y - fy - 80)) -ge -3 ] && [ $((y - fy - 80)) -le 3 ]
+}
+e2e_wait_for "the small frame to move from $fx,$fy by 120,80 (it is at $(drawn_on_view))" moved
+read -r fx fy fw fh < <(drawn_on_view)
+
+# Double-clicked on the caption, the bar docks at the top again.
+xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click --repeat 2 --delay 80 1
+view_back() {
+    local o
+    o=$(e2e_view_origin_in "$shot" "${screen[@]}") && [ "${o#* }" -gt "$vy" ]
+}
+e2e_wait_for "the bar to dock at the top" view_back
+read -r vx vy < <(e2e_view_origin_in "$shot" "${screen[@]}")
+mapfile -t again < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | head -n 8)
+[ "${again[*]}" = "${docked[*]}" ] || e2e_fail "the bar came back as ${again[*]}, not ${docked[*]}"
+
+# File, Exit from the keyboard of the main window.
+e2e_click $((vx + 300)) $((vy + 300))
+xdotool key --delay 100 alt+f x
+e2e_wait_exit
+[ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
+echo "PASS"
