@@ -2,7 +2,8 @@
 # The tool bar on a Wayland compositor (weston): dragged by the empty part
 # after its buttons it floats in a small frame; dragged by that frame's
 # caption, the compositor moves the frame (a Wayland window cannot place
-# itself); a double click on the caption docks the bar at the top again.
+# itself); the main window's keys work while the frame has been clicked; a
+# double click on the caption docks the bar at the top again.
 # X knows no window here: everything is found in screen captures.
 source "$(dirname "$0")/lib.sh"
 
@@ -72,6 +73,15 @@ moved() {
 }
 e2e_wait_for "the small frame to move from $fx,$fy by 120,80 (it is at $(drawn_on_view))" moved
 read -r fx fy fw fh < <(drawn_on_view)
+
+# The compositor may give the keyboard to the small frame when it is
+# clicked; the main window's keys work there all the same (Ctrl+N clears the
+# point drawn first).
+e2e_click $((vx + 100)) $((vbottom - 40))
+e2e_wait_pixel "$shot" $((vx + 104)) $((vbottom - 40)) 000000
+xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click 1
+xdotool key --delay 100 ctrl+n
+e2e_wait_pixel "$shot" $((vx + 104)) $((vbottom - 40)) ffffff
 
 # Double-clicked on the caption, the bar docks at the top again.
 xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click --repeat 2 --delay 80 1
