@@ -188,6 +188,10 @@ e2e_start_weston() {
     e2e_wait_for "weston's window" eval "xwininfo -root -tree | grep -q '\"Weston Compositor'"
     export WAYLAND_DISPLAY=wayland-dolmi
     E2E_PLATFORM=wayland
+    # The program's widgets draw in memory (shared-memory buffers); with no
+    # buffer integration by that name Qt loads no GPU driver, which it would
+    # unload again at exit, out of the leak checker's reach.
+    export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm-only
     # Weston follows the X pointer's moves, not its place: pushed against
     # two opposite corners, its pointer and X's meet at the top left.
     local corner
