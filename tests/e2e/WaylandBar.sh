@@ -33,19 +33,25 @@ vbottom=$((vy + vh))
 # captures in a row (the compositor places a new window after it shows),
 # with the pointer out of the way; fails when the view is blank.
 drawn_once() {
-    local w=$((vw - 4)) h=$((vbottom - vy - 4))
+    local w=$((vw - 4)) h=$((vbottom - vy - 4)) box
     e2e_capture "$shot"
-    convert "$shot" -crop "${w}x$h+$((vx + 2))+$((vy + 2))" +repage -depth 8 rgb:- |
-        od -An -tx1 -v -w3 | tr -d ' ' |
-        awk -v x0=$((vx + 2)) -v y0=$((vy + 2)) -v w="$w" '
-            $1 != "ffffff" { x = (NR - 1) % w; y = int((NR - 1) / w)
-                if (n++ == 0 || x < l) l = x; if (x > r) r = x; if (n == 1 || y < t) t = y; if (y > b) b = y }
-            END { if (n == 0) exit 1; print x0 + l, y0 + t, r - l + 1, b - t + 1 }'
+    # The bounding box of what differs from the white corners, as WxH+X+Y.
+    box=$(convert "$shot" -crop "${w}x$h+$((vx + 2))+$((vy + 2))" +repage -bordercolor white \
+        -border 1 -format '%@' info:)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    local bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=${BASH_REMATCH[4]}
+    # A blank view trims to nothing (a box as large as the picture or of one pixel).
+    [ "$bw" -lt "$w" ] && [ "$bw" -gt 1 ] || return 1
+    echo $((vx + 2 + bx - 1)) $((vy + 2 + by - 1)) "$bw" "$bh"
 }
 drawn_on_view() {
     local first second
     # The compositor draws the pointer into the captures: off the window.
-    xdotool mousemove --sync $((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))
+    # (A synced move to where the pointer already is waits for a move that
+    # never comes.)
+    local corner="x:$((E2E_SCREEN_WIDTH - 1)) y:$((E2E_SCREEN_HEIGHT - 1)) "
+    [[ $(xdotool getmouselocation) == "$corner"* ]] ||
+        xdotool mousemove --sync $((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))
     first=$(drawn_once) || return 1
     sleep 0.2
     second=$(drawn_once) || return 1
@@ -71,7 +77,7 @@ moved() {
     [ $((x - fx - 120)) -ge -3 ] && [ $((x - fx - 120)) -le 3 ] &&
         [ $((y - fy - 80)) -ge -3 ] && [ $((y - fy - 80)) -le 3 ]
 }
-e2e_wait_for "the small frame to move from $fx,$fy by 120,80 (it is at $(drawn_on_view))" moved
+e2e_wait_for "the small frame to move from $fx,$fy by 120,80" moved
 read -r fx fy fw fh < <(drawn_on_view)
 
 # The compositor may give the keyboard to the small frame when it is
