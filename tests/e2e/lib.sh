@@ -413,11 +413,13 @@ e2e_small_frame() {
     return 1
 }
 
-# The window's frame as the window manager draws it: "X Y W H".
+# The window's frame as the window manager draws it: "X Y W H". (xwininfo's
+# absolute corner: xdotool reports a framed window lower by its title bar.)
 e2e_frame_rect() {
     local x y w h l r t b
-    read -r x y < <(e2e_window_origin "$1")
-    read -r w h < <(e2e_window_size "$1")
+    read -r x y w h < <(xwininfo -id "$1" | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print x, y, w, h }')
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
