@@ -12,7 +12,16 @@ e2e_start_x
 e2e_start_weston
 e2e_start_dolmi
 screen=(0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT")
-read -r vx vy < <(e2e_view_origin_in "$shot" "${screen[@]}") || e2e_fail "the view never showed"
+# The view's place once the window has settled: the same in two captures.
+view_settled() {
+    local first
+    first=$(e2e_view_origin_in "$shot" "${screen[@]}") || return 1
+    sleep 0.3
+    [ "$(e2e_view_origin_in "$shot" "${screen[@]}")" = "$first" ] && echo "$first"
+}
+e2e_wait_for "the view to show" view_settled
+read -r vx vy < <(view_settled)
+e2e_sync_weston_pointer
 
 # The compositor's pointer is where X's is: a click draws its point there.
 e2e_click $((vx + 100)) $((vy + 300))
@@ -47,11 +56,7 @@ drawn_once() {
 drawn_on_view() {
     local first second
     # The compositor draws the pointer into the captures: off the window.
-    # (A synced move to where the pointer already is waits for a move that
-    # never comes.)
-    local corner="x:$((E2E_SCREEN_WIDTH - 1)) y:$((E2E_SCREEN_HEIGHT - 1)) "
-    [[ $(xdotool getmouselocation) == "$corner"* ]] ||
-        xdotool mousemove --sync $((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))
+    e2e_pointer_to $((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))
     first=$(drawn_once) || return 1
     sleep 0.2
     second=$(drawn_once) || return 1

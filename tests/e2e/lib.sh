@@ -7,6 +7,8 @@
 #   e2e_start_wm             starts openbox on that display, once it manages windows
 #   e2e_active_window        prints the window that has the keyboard focus
 #   e2e_start_weston         starts the Wayland compositor weston on that display
+#   e2e_sync_weston_pointer  puts weston's pointer where X's is
+#   e2e_pointer_to X Y       moves the pointer there (at once if it is there)
 #   e2e_start_dolmi ARGS...  runs the program with the test's own XDG_CONFIG_HOME
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
@@ -192,14 +194,24 @@ e2e_start_weston() {
     # buffer integration by that name Qt loads no GPU driver, which it would
     # unload again at exit, out of the leak checker's reach.
     export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm-only
-    # Weston follows the X pointer's moves, not its place: pushed against
-    # two opposite corners, its pointer and X's meet at the top left.
+}
+
+# Weston follows the X pointer's moves, not its place: pushed against two
+# opposite corners, its pointer and X's meet at the top left. Call it once
+# a window shows on weston (weston takes the pointer from then on for sure).
+e2e_sync_weston_pointer() {
     local corner
     for corner in "0 0" "$((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))" "0 0"; do
         # shellcheck disable=SC2086
-        xdotool mousemove --sync $corner
+        e2e_pointer_to $corner
         sleep 0.1
     done
+}
+
+# Moves the pointer to X, Y and waits until it is there. (xdotool's synced
+# move to where the pointer already is waits for a move that never comes.)
+e2e_pointer_to() {
+    [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]] || xdotool mousemove --sync "$1" "$2"
 }
 
 # Like e2e_wait_for, with its own timeout and a status instead of a failure.
