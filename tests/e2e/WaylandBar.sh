@@ -12,15 +12,18 @@ e2e_start_x
 e2e_start_weston
 e2e_start_dolmi
 screen=(0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT")
-# The view's place once the window has settled: the same in two captures.
+# The view's place once the window has settled, the same in two captures,
+# into $settled. (The conditions below leave what they found in variables,
+# for e2e_wait_for runs them in this shell.)
 view_settled() {
     local first
     first=$(e2e_view_origin_in "$shot" "${screen[@]}") || return 1
     sleep 0.3
-    [ "$(e2e_view_origin_in "$shot" "${screen[@]}")" = "$first" ] && echo "$first"
+    [ "$(e2e_view_origin_in "$shot" "${screen[@]}")" = "$first" ] || return 1
+    settled=$first
 }
 e2e_wait_for "the view to show" view_settled
-read -r vx vy < <(view_settled)
+read -r vx vy <<<"$settled"
 e2e_sync_weston_pointer
 
 # The compositor's pointer is where X's is: a click draws its point there.
@@ -32,15 +35,16 @@ mapfile -t docked < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | head -n
 e2e_click ${docked[0]}
 e2e_wait_pixel "$shot" $((vx + 104)) $((vy + 300)) ffffff
 read -r x7 y7 <<<"${docked[7]}"
-# The view's right and bottom edges, while it is blank.
+# The view's right and bottom edges, while it is blank. (awk reads to the
+# end: a reader that leaves early may end the writer by SIGPIPE.)
 e2e_capture "$shot"
-vw=$(e2e_pixels "$shot" "$vx" $((vy + 5)) $((E2E_SCREEN_WIDTH - vx)) 1 | awk '$1 != "ffffff" { print NR - 1; exit }')
-vh=$(e2e_pixels "$shot" $((vx + 5)) "$vy" 1 $((E2E_SCREEN_HEIGHT - vy)) | awk '$1 != "ffffff" { print NR - 1; exit }')
+vw=$(e2e_pixels "$shot" "$vx" $((vy + 5)) $((E2E_SCREEN_WIDTH - vx)) 1 | awk '!n && $1 != "ffffff" { print NR - 1; n = 1 }')
+vh=$(e2e_pixels "$shot" $((vx + 5)) "$vy" 1 $((E2E_SCREEN_HEIGHT - vy)) | awk '!n && $1 != "ffffff" { print NR - 1; n = 1 }')
 vbottom=$((vy + vh))
 
 # The box around everything drawn on the view, as "X Y W H", the same in two
 # captures in a row (the compositor places a new window after it shows),
-# with the pointer out of the way; fails when the view is blank.
+# with the pointer out of the way, into $drawn; fails when the view is blank.
 drawn_once() {
     local w=$((vw - 4)) h=$((vbottom - vy - 4)) box
     e2e_capture "$shot"
@@ -60,30 +64,29 @@ drawn_on_view() {
     first=$(drawn_once) || return 1
     sleep 0.2
     second=$(drawn_once) || return 1
-    [ "$first" = "$second" ] && echo "$first"
+    [ "$first" = "$second" ] || return 1
+    drawn=$first
 }
-view_moved_up() {
-    local o
-    o=$(e2e_view_origin_in "$shot" "${screen[@]}") && [ "${o#* }" -lt "$vy" ]
-}
+view_moved_up() { view_settled && [ "${settled#* }" -lt "$vy" ]; }
 
 e2e_drag $((x7 + 60)) "$y7" $((vx + 200)) $((vy + 120))
 e2e_wait_for "the bar to float" view_moved_up
-read -r vx vy < <(e2e_view_origin_in "$shot" "${screen[@]}")
+read -r vx vy <<<"$settled"
 e2e_wait_for "the small frame to show on the view" drawn_on_view
-read -r fx fy fw fh < <(drawn_on_view)
+read -r fx fy fw fh <<<"$drawn"
 [ "$fw" -gt 150 ] && [ "$fh" -gt 30 ] || e2e_fail "the small frame is ${fw}x$fh at $fx,$fy"
 
 # Moved by its caption, 120 pixels right and 80 down.
 e2e_drag $((fx + 30)) $((fy + 8)) $((fx + 150)) $((fy + 88))
 moved() {
     local x y w h
-    read -r x y w h < <(drawn_on_view) || return 1
+    drawn_on_view || return 1
+    read -r x y w h <<<"$drawn"
     [ $((x - fx - 120)) -ge -3 ] && [ $((x - fx - 120)) -le 3 ] &&
         [ $((y - fy - 80)) -ge -3 ] && [ $((y - fy - 80)) -le 3 ]
 }
 e2e_wait_for "the small frame to move from $fx,$fy by 120,80" moved
-read -r fx fy fw fh < <(drawn_on_view)
+read -r fx fy fw fh <<<"$drawn"
 
 # The compositor may give the keyboard to the small frame when it is
 # clicked; the main window's keys work there all the same (Ctrl+N clears the
@@ -96,12 +99,9 @@ e2e_wait_pixel "$shot" $((vx + 104)) $((vbottom - 40)) ffffff
 
 # Double-clicked on the caption, the bar docks at the top again.
 xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click --repeat 2 --delay 80 1
-view_back() {
-    local o
-    o=$(e2e_view_origin_in "$shot" "${screen[@]}") && [ "${o#* }" -gt "$vy" ]
-}
+view_back() { view_settled && [ "${settled#* }" -gt "$vy" ]; }
 e2e_wait_for "the bar to dock at the top" view_back
-read -r vx vy < <(e2e_view_origin_in "$shot" "${screen[@]}")
+read -r vx vy <<<"$settled"
 mapfile -t again < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | head -n 8)
 [ "${again[*]}" = "${docked[*]}" ] || e2e_fail "the bar came back as ${again[*]}, not ${docked[*]}"
 

@@ -353,7 +353,8 @@ e2e_view_origin_in() {
     local file=$1 wx=$2 wy=$3 ww=$4 wh=$5 deadline=$((SECONDS + E2E_TIMEOUT)) left top
     while :; do
         e2e_capture "$file"
-        left=$(e2e_pixels "$file" "$wx" $((wy + wh / 2)) $((ww / 2)) 1 | awk '$1 == "ffffff" { print NR - 1; exit }')
+        # awk reads to the end: leaving early could end od by SIGPIPE.
+        left=$(e2e_pixels "$file" "$wx" $((wy + wh / 2)) $((ww / 2)) 1 | awk '!n && $1 == "ffffff" { print NR - 1; n = 1 }')
         if [ -n "$left" ]; then
             top=$(e2e_pixels "$file" $((wx + left)) "$wy" 1 $((wh / 2 + 1)) |
                 awk '{ c[NR - 1] = $1 } END { for (i = NR - 1; i >= 0 && c[i] == "ffffff"; i--) ; print i + 1 }')
