@@ -19,6 +19,9 @@ packages=(
 test_packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick
+    openbox # a real window manager for the end-to-end tests of focus, modality and docking
+    weston      # a headless Wayland compositor for the floating bar's move
+    qt6-wayland # Qt's Wayland platform, for the same test
     clang libclang-rt-14-dev llvm
     desktop-file-utils appstream file man-db
     valgrind strace

@@ -4,6 +4,7 @@
 #include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/AfxToolkitTranslation.h"
+#include "framework/ui/CModalFocusKeeper.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "framework/ui/CSessionSignals.h"
 #include "framework/ui/CWnd.h"
@@ -25,6 +26,7 @@ int AfxWinMain(int argc, char** argv)
     AfxInstallAccessibility();
 
     CQtUserInterface userInterface;
+    CModalFocusKeeper modalFocusKeeper;
     AfxSetUserInterface(&userInterface);
 
     CWinApp* pApp = AfxGetApp();

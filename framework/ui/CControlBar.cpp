@@ -166,6 +166,12 @@ UINT CControlBar::GetDockBarID() const
     return DockBarOfArea(pMain->toolBarArea(pToolBar));
 }
 
+void CControlBar::RememberDockBar()
+{
+    if (UINT nDockBarID = GetDockBarID(); nDockBarID != 0)
+        m_nLastDockBarID = nDockBarID;
+}
+
 CMiniDockFrameWnd* CControlBar::GetDockFrame() const
 {
     return m_bFloating ? m_pDockFrame.get() : nullptr;
@@ -205,8 +211,7 @@ void CControlBar::Float(CPoint ptScreen)
     }
     if (!m_bFloating)
     {
-        if (UINT nDockBarID = GetDockBarID(); nDockBarID != 0)
-            m_nLastDockBarID = nDockBarID;
+        RememberDockBar();
         pMain->removeToolBar(pToolBar);
         m_bFloating = true;
         pToolBar->setOrientation(Qt::Horizontal);

@@ -100,6 +100,9 @@ protected:
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // Called after the bar docked (on a side with that orientation) or floated.
     virtual void OnBarStateChanged() {}
+    // Notes the docking area that holds the bar now as the one a floating
+    // bar docks in again; a drag that starts may take it out of the area.
+    void RememberDockBar();
 
     UINT m_dwStyle = 0;     // CBRS_* bar style
     UINT m_dwDockStyle = 0; // sides it may dock on

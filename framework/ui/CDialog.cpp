@@ -14,8 +14,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -92,13 +95,20 @@ QString StripPrefix(const std::string& strText)
 class CDialogWidget : public QDialog
 {
 public:
+    // A fixed dialog: the dialog window type, transient for its owner, a
+    // title with a close box only, and the same minimum and maximum size.
     CDialogWidget(CDialog& dlg, QWidget* pOwner)
-        : QDialog(pOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+        : QDialog(pOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint),
           m_pDlg(&dlg)
     {
         setWindowModality(Qt::WindowModal);
     }
+
+    // Called when the window manager's frame around the box becomes known
+    // (its size was only estimated before), once.
+    std::function<void()> m_fnFrameKnown;
 
     // The box has ended; the widget may outlive the dialog object until its
     // deferred deletion, and takes no more commands.
@@ -121,6 +131,38 @@ public:
     void reject() override { SendCommand(IDCANCEL); }
 
 protected:
+    void changeEvent(QEvent* pEvent) override
+    {
+        // A window manager may offer to minimise the box all the same, and
+        // minimise its owner with it; neither stays hidden while the box runs.
+        if (pEvent->type() == QEvent::WindowStateChange && isMinimized())
+        {
+            QTimer::singleShot(0, this,
+                               [this]
+                               {
+                                   if (QWidget* pOwner = parentWidget())
+                                       if (pOwner->isMinimized())
+                                           pOwner->showNormal();
+                                   showNormal();
+                                   raise();
+                                   activateWindow();
+                               });
+        }
+        QDialog::changeEvent(pEvent);
+    }
+
+    void moveEvent(QMoveEvent* pEvent) override
+    {
+        QDialog::moveEvent(pEvent);
+        NoteFrame();
+    }
+
+    void showEvent(QShowEvent* pEvent) override
+    {
+        QDialog::showEvent(pEvent);
+        NoteFrame();
+    }
+
     void keyPressEvent(QKeyEvent* pEvent) override
     {
         // Alt+F4 closes the box like its close box. A window manager that
@@ -134,6 +176,12 @@ protected:
     }
 
 private:
+    void NoteFrame()
+    {
+        if (m_fnFrameKnown && isVisible() && frameGeometry().size() != size())
+            std::exchange(m_fnFrameKnown, nullptr)();
+    }
+
     CDialog* m_pDlg;
 };
 
@@ -246,7 +294,9 @@ void CDialog::CImpl::CreateControls(const CDialogTemplate& dlgTemplate, const CB
 }
 
 // The box's frame is centred over its owner's frame (over the screen without
-// an owner) and kept inside the owner's screen.
+// an owner) and kept inside the owner's screen. Until the window manager has
+// framed the box, its frame is taken to be as thick as the owner's, with the
+// owner's side border below (a box that cannot be resized has no handle).
 void CDialog::CImpl::CenterOverOwner()
 {
     // With its native window made, the box knows the size of its frame.
@@ -254,7 +304,18 @@ void CDialog::CImpl::CenterOverOwner()
     QScreen* pScreen = m_pOwner != nullptr ? m_pOwner->screen() : QGuiApplication::primaryScreen();
     QRect rcArea = pScreen != nullptr ? pScreen->availableGeometry() : QRect();
     QRect rcCenter = m_pOwner != nullptr ? m_pOwner->frameGeometry() : rcArea;
-    QSize size = m_pWidget->frameGeometry().size();
+    QRect rcBox = m_pWidget->geometry();
+    QMargins margins(rcBox.left() - m_pWidget->frameGeometry().left(),
+                     rcBox.top() - m_pWidget->frameGeometry().top(),
+                     m_pWidget->frameGeometry().right() - rcBox.right(),
+                     m_pWidget->frameGeometry().bottom() - rcBox.bottom());
+    if (margins.isNull() && m_pOwner != nullptr)
+    {
+        QRect rcOwner = m_pOwner->geometry();
+        int cxBorder = rcOwner.left() - rcCenter.left();
+        margins = QMargins(cxBorder, rcOwner.top() - rcCenter.top(), cxBorder, cxBorder);
+    }
+    QSize size = rcBox.size().grownBy(margins);
 
     int x = rcCenter.x() + (rcCenter.width() - size.width()) / 2;
     int y = rcCenter.y() + (rcCenter.height() - size.height()) / 2;
@@ -263,7 +324,7 @@ void CDialog::CImpl::CenterOverOwner()
         x = std::max(rcArea.left(), std::min(x, rcArea.x() + rcArea.width() - size.width()));
         y = std::max(rcArea.top(), std::min(y, rcArea.y() + rcArea.height() - size.height()));
     }
-    m_pWidget->move(x, y);
+    m_pWidget->setGeometry(QRect(QPoint(x + margins.left(), y + margins.top()), rcBox.size()));
 }
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -310,6 +371,7 @@ INT_PTR CDialog::DoModal()
     if (!impl.m_bEnded)
     {
         impl.CenterOverOwner();
+        impl.m_pWidget->m_fnFrameKnown = [&impl] { impl.CenterOverOwner(); };
         impl.m_pWidget->exec();
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The main-window widget of a frame: closing it asks the frame (WM_CLOSE),
-// keys go through the frame's accelerator table, size changes become WM_SIZE.
+// keys go through the frame's accelerator table (F10 selects the menu bar),
+// size changes become WM_SIZE.
 
 #include <QMainWindow>
 
@@ -21,6 +22,9 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // Gives the keyboard to the menu bar (F10); false without one.
+    bool SelectMenuBar();
+
     CFrameWnd* m_pFrame;
 };
 

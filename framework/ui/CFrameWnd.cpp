@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -314,7 +315,27 @@ void CFrameWidget::keyPressEvent(QKeyEvent* pEvent)
         pEvent->accept();
         return;
     }
+    if (nVirtKey == 0x79 /* F10 */ && nModifiers == 0 && SelectMenuBar())
+    {
+        pEvent->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(pEvent);
+}
+
+bool CFrameWidget::SelectMenuBar()
+{
+    QMenuBar* pBar = qobject_cast<QMenuBar*>(menuWidget());
+    if (pBar == nullptr || !pBar->isVisible() || pBar->actions().isEmpty())
+        return false;
+    // F10 does what Alt pressed and released alone does: the menu bar takes
+    // the keyboard with its first title highlighted, and Down or an access
+    // letter opens a menu. The menu bar watches the window for that key.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QCoreApplication::sendEvent(this, &release);
+    return true;
 }
 
 void CFrameWidget::resizeEvent(QResizeEvent* pEvent)

@@ -8,6 +8,9 @@
 #include "framework/ui/CWndImpl.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,12 +34,60 @@ namespace
 constexpr int cxBorder = 3;
 constexpr int cxDockZone = 24;
 
+// Moving the small frame with the mouse, from its caption or from a part of
+// the bar that is no button: the frame follows the pointer, and a release
+// over an edge of the main frame docks the bar there. On Wayland a window
+// cannot place itself, so the compositor moves it (startSystemMove).
+class CFrameDrag
+{
+public:
+    explicit CFrameDrag(CMiniDockFrameWnd& wnd) : m_wnd(wnd) {}
+
+    void Press(QWidget& widget, QPoint ptGlobal)
+    {
+        QWidget* pWindow = widget.window();
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        {
+            QWindow* pHandle = pWindow->windowHandle();
+            if (pHandle != nullptr && pHandle->startSystemMove())
+                return;
+        }
+        m_bDragging = true;
+        m_ptOffset = ptGlobal - pWindow->pos();
+    }
+
+    void Move(QWidget& widget, QPoint ptGlobal)
+    {
+        if (m_bDragging)
+            widget.window()->move(ptGlobal - m_ptOffset);
+    }
+
+    void Release(QPoint ptGlobal)
+    {
+        if (!m_bDragging)
+            return;
+        m_bDragging = false;
+        UINT nDockBarID = m_wnd.DockBarFromPoint(CPoint(ptGlobal.x(), ptGlobal.y()));
+        if (nDockBarID != 0)
+            m_wnd.GetBar()->Dock(nDockBarID); // destroys nothing: the frame stays for later
+    }
+
+    void Cancel() { m_bDragging = false; }
+    bool IsDragging() const { return m_bDragging; }
+
+private:
+    CMiniDockFrameWnd& m_wnd;
+    bool m_bDragging = false;
+    QPoint m_ptOffset;
+};
+
 // The small frame's caption: its text, the window menu on a right click, a
 // close box; dragging moves the frame, a double click docks the bar.
 class CMiniDockCaption : public QWidget
 {
 public:
-    CMiniDockCaption(CMiniDockFrameWnd& wnd, QWidget* pParent) : QWidget(pParent), m_wnd(wnd)
+    CMiniDockCaption(CMiniDockFrameWnd& wnd, QWidget* pParent)
+        : QWidget(pParent), m_wnd(wnd), m_drag(wnd)
     {
         int cy = std::max(fontMetrics().height() + 4, 16);
         setFixedHeight(cy);
@@ -61,8 +112,11 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
+        // The caption looks active while the main frame is: the small frame
+        // never takes the focus itself.
         QPainter painter(this);
-        bool bActive = window()->isActiveWindow();
+        QWidget* pOwner = window()->parentWidget();
+        bool bActive = pOwner != nullptr ? pOwner->isActiveWindow() : window()->isActiveWindow();
         painter.fillRect(rect(), palette().color(bActive ? QPalette::Highlight : QPalette::Mid));
         painter.setPen(palette().color(bActive ? QPalette::HighlightedText : QPalette::Text));
         QRect rcText = rect().adjusted(3, 0, -(m_pClose->width() + 3), 0);
@@ -73,34 +127,26 @@ protected:
     void mousePressEvent(QMouseEvent* pEvent) override
     {
         if (pEvent->button() == Qt::LeftButton)
-        {
-            m_bDragging = true;
-            m_ptOffset = pEvent->globalPosition().toPoint() - window()->pos();
-        }
+            m_drag.Press(*this, pEvent->globalPosition().toPoint());
     }
 
     void mouseMoveEvent(QMouseEvent* pEvent) override
     {
-        if (m_bDragging && (pEvent->buttons() & Qt::LeftButton) != 0)
-            window()->move(pEvent->globalPosition().toPoint() - m_ptOffset);
+        if ((pEvent->buttons() & Qt::LeftButton) != 0)
+            m_drag.Move(*this, pEvent->globalPosition().toPoint());
     }
 
     void mouseReleaseEvent(QMouseEvent* pEvent) override
     {
-        if (pEvent->button() != Qt::LeftButton || !m_bDragging)
-            return;
-        m_bDragging = false;
-        QPoint pt = pEvent->globalPosition().toPoint();
-        UINT nDockBarID = m_wnd.DockBarFromPoint(CPoint(pt.x(), pt.y()));
-        if (nDockBarID != 0)
-            m_wnd.GetBar()->Dock(nDockBarID); // destroys nothing: the frame stays for later
+        if (pEvent->button() == Qt::LeftButton)
+            m_drag.Release(pEvent->globalPosition().toPoint());
     }
 
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override
     {
         if (pEvent->button() == Qt::LeftButton)
         {
-            m_bDragging = false;
+            m_drag.Cancel();
             m_wnd.OnDockBar();
         }
     }
@@ -129,8 +175,7 @@ protected:
 private:
     CMiniDockFrameWnd& m_wnd;
     QToolButton* m_pClose = nullptr;
-    bool m_bDragging = false;
-    QPoint m_ptOffset;
+    CFrameDrag m_drag;
 };
 
 // The small frame's window: a tool window above the main frame, a thin border
@@ -138,9 +183,14 @@ private:
 class CMiniDockWidget : public QWidget
 {
 public:
+    // A tool window of the main frame that never takes the focus: the main
+    // frame keeps the keyboard, and with it its accelerators and menu keys.
     CMiniDockWidget(CMiniDockFrameWnd& wnd, QWidget* pOwner)
-        : QWidget(pOwner, Qt::Tool | Qt::FramelessWindowHint), m_wnd(wnd)
+        : QWidget(pOwner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+          m_wnd(wnd), m_drag(wnd)
     {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFocusPolicy(Qt::NoFocus);
         setMouseTracking(true);
         auto* pLayout = new QVBoxLayout(this);
         pLayout->setContentsMargins(cxBorder, cxBorder, cxBorder, cxBorder);
@@ -187,11 +237,26 @@ protected:
         QWidget::changeEvent(pEvent);
     }
 
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        // Should a window manager focus the small frame all the same, its
+        // keys go to the main frame.
+        if (QWidget* pOwner = parentWidget())
+            QCoreApplication::sendEvent(pOwner, pEvent);
+    }
+
+    // A press that reaches the window itself is on its border (resizing) or
+    // on a part of the bar that is no button (moving, as the caption does).
     void mousePressEvent(QMouseEvent* pEvent) override
     {
         m_nEdges = EdgesAt(pEvent->position().toPoint());
-        if (pEvent->button() != Qt::LeftButton || m_nEdges == 0)
+        if (pEvent->button() != Qt::LeftButton)
             return;
+        if (m_nEdges == 0)
+        {
+            m_drag.Press(*this, pEvent->globalPosition().toPoint());
+            return;
+        }
         m_rcStart = geometry();
         m_ptStart = pEvent->globalPosition().toPoint();
         m_sizeExtra = m_rcStart.size() - m_pClient->size();
@@ -199,6 +264,11 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* pEvent) override
     {
+        if (m_drag.IsDragging())
+        {
+            m_drag.Move(*this, pEvent->globalPosition().toPoint());
+            return;
+        }
         if ((pEvent->buttons() & Qt::LeftButton) == 0 || m_nEdges == 0)
         {
             int nEdges = EdgesAt(pEvent->position().toPoint());
@@ -234,7 +304,12 @@ protected:
         move(pos);
     }
 
-    void mouseReleaseEvent(QMouseEvent*) override { m_nEdges = 0; }
+    void mouseReleaseEvent(QMouseEvent* pEvent) override
+    {
+        m_nEdges = 0;
+        if (pEvent->button() == Qt::LeftButton)
+            m_drag.Release(pEvent->globalPosition().toPoint());
+    }
 
 private:
     enum Edge
@@ -259,6 +334,7 @@ private:
     }
 
     CMiniDockFrameWnd& m_wnd;
+    CFrameDrag m_drag;
     int m_nEdges = 0;
     QRect m_rcStart;
     QPoint m_ptStart;

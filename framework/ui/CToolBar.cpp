@@ -56,28 +56,58 @@ private:
     CToolBar& m_bar;
 };
 
-// Watches the bar's widget for the end of a drag: a bar that Qt left floating
-// on its own moves into a small frame of ours.
-class CDragWatcher : public QObject
+// Watches the bar's widget: a press starts a drag (the bar is still docked
+// where the user found it), a release ends one; and a pointer over a part of
+// the bar that holds no button ends a fly-by prompt at once.
+class CBarWatcher : public QObject
 {
 public:
-    // pReceiver: the bar's connection context; the end of a drag reaches the
-    // bar only while it lives.
-    CDragWatcher(QObject* pParent, QObject* pReceiver, std::function<void()> fnDragEnded)
-        : QObject(pParent), m_pReceiver(pReceiver), m_fnDragEnded(std::move(fnDragEnded))
+    // pReceiver: the bar's connection context; what the watcher reports
+    // reaches the bar only while it lives.
+    CBarWatcher(QToolBar* pToolBar, CToolBarStrip* pStrip, QObject* pReceiver,
+                std::function<void()> fnDragStarts, std::function<void()> fnDragEnded)
+        : QObject(pToolBar), m_pToolBar(pToolBar), m_pStrip(pStrip), m_pReceiver(pReceiver),
+          m_fnDragStarts(std::move(fnDragStarts)), m_fnDragEnded(std::move(fnDragEnded))
     {
+        pToolBar->setMouseTracking(true);
+        pToolBar->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
-        if (pEvent->type() == QEvent::MouseButtonRelease && m_pReceiver != nullptr)
+        if (m_pReceiver == nullptr)
+            return QObject::eventFilter(pObject, pEvent);
+        switch (pEvent->type())
+        {
+        case QEvent::MouseButtonPress:
+            m_fnDragStarts();
+            break;
+        case QEvent::MouseButtonRelease:
             QTimer::singleShot(0, m_pReceiver, m_fnDragEnded);
+            break;
+        case QEvent::MouseMove:
+            if (pObject == m_pToolBar && m_pStrip != nullptr && !OverStrip(pEvent))
+                m_pStrip->GetFlyBy().OnMouseMove(std::nullopt);
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(pObject, pEvent);
     }
 
 private:
+    // Moves that the strip passes on to the bar come from over the strip.
+    bool OverStrip(QEvent* pEvent) const
+    {
+        QPoint pt = static_cast<QMouseEvent*>(pEvent)->position().toPoint();
+        return m_pStrip->geometry().contains(pt);
+    }
+
+    QToolBar* m_pToolBar;
+    QPointer<CToolBarStrip> m_pStrip;
     QPointer<QObject> m_pReceiver;
+    std::function<void()> m_fnDragStarts;
     std::function<void()> m_fnDragEnded;
 };
 
@@ -187,7 +217,8 @@ bool CToolBar::CreateEx(CWnd* pParentWnd, UINT dwCtrlStyle, UINT dwStyle, CRect,
             Float(CPoint(pos.x(), pos.y()));
         }
     };
-    pToolBar->installEventFilter(new CDragWatcher(pToolBar, AfxGetReceiver(*this), fnAdopt));
+    new CBarWatcher(
+        pToolBar, pStrip, AfxGetReceiver(*this), [this] { RememberDockBar(); }, fnAdopt);
     QObject::connect(
         pToolBar, &QToolBar::topLevelChanged, AfxGetReceiver(*this),
         [fnAdopt](bool bTopLevel)

@@ -31,6 +31,8 @@ CToolBarStrip::CToolBarStrip(CToolBar& bar, QWidget* pParent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    // The bar around it shows the move cursor over its drag handle.
+    setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include <algorithm>
+
 int CToolBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* pOption,
                                const QWidget* pWidget) const
 {
@@ -22,6 +24,20 @@ int CToolBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* pOption,
     }
 }
 
+QRect CToolBarStyle::subElementRect(SubElement element, const QStyleOption* pOption,
+                                    const QWidget* pWidget) const
+{
+    QRect rc = QProxyStyle::subElementRect(element, pOption, pWidget);
+    if (element != SE_ToolBarHandle || !rc.isValid() || pOption == nullptr)
+        return rc;
+    const QRect& rcBar = pOption->rect;
+    if ((pOption->state & State_Horizontal) != 0)
+        rc.setRight(std::max(rc.right(), rcBar.right()));
+    else
+        rc.setBottom(std::max(rc.bottom(), rcBar.bottom()));
+    return rc;
+}
+
 void CToolBarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* pOption,
                                   QPainter* pPainter, const QWidget* pWidget) const
 {
@@ -35,10 +51,10 @@ void CToolBarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     const QRect& rc = pOption->rect;
     QRect rcStrip;
     if ((pOption->state & State_Horizontal) != 0)
-        rcStrip = QRect(rc.left() + (rc.width() - cxGripper) / 2, rc.top() + 2, cxGripper,
+        rcStrip = QRect(rc.left() + (cxGripperArea - cxGripper) / 2, rc.top() + 2, cxGripper,
                         rc.height() - 4);
     else
-        rcStrip = QRect(rc.left() + 2, rc.top() + (rc.height() - cxGripper) / 2, rc.width() - 4,
+        rcStrip = QRect(rc.left() + 2, rc.top() + (cxGripperArea - cxGripper) / 2, rc.width() - 4,
                         cxGripper);
     const QPalette& pal = pOption->palette;
     pPainter->save();

@@ -4,6 +4,11 @@
 # every helper fails the test (exit 1) with a message when it cannot do its job.
 #
 #   e2e_start_x              starts Xvfb on a display it picks itself, sets DISPLAY
+#   e2e_start_wm             starts openbox on that display, once it manages windows
+#   e2e_active_window        prints the window that has the keyboard focus
+#   e2e_start_weston         starts the Wayland compositor weston on that display
+#   e2e_sync_weston_pointer  puts weston's pointer where X's is
+#   e2e_pointer_to X Y       moves the pointer there (at once if it is there)
 #   e2e_start_dolmi ARGS...  runs the program with the test's own XDG_CONFIG_HOME
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
@@ -23,8 +28,13 @@
 #   e2e_window_size WIN      prints the window's size as "W H"
 #   e2e_view_origin WIN FILE prints the screen point of the view's client
 #                            point 0, 0 as "X Y", read from captures into FILE
+#   e2e_view_origin_in FILE X Y W H  the same for a view within that rectangle
 #   e2e_toolbar_buttons WIN FILE  prints the screen centre of each tool-bar
 #                            button as "X Y", one a line, left to right
+#   e2e_button_images FILE X Y W  the same for the band of 18 rows from X, Y
+#   e2e_drag X Y TX TY       drags with the left button from X, Y to TX, TY
+#   e2e_small_frame WIN      prints the small frame of WIN's floating tool bar
+#   e2e_frame_rect WIN       prints the window manager's frame as "X Y W H"
 #   e2e_choose_file TITLE NAME  types NAME into the file dialog of that title
 #                            and accepts it with Enter
 #   e2e_open_menu WIN KEYS   opens a menu with KEYS and prints its pop-up window
@@ -46,6 +56,9 @@ E2E_SCREEN_HEIGHT=768
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/dolmi-e2e.XXXXXX")
 E2E_XVFB_PID=
 E2E_DOLMI_PID=
+E2E_WM_PID=
+E2E_WESTON_PID=
+E2E_PLATFORM= # the program's Qt platform; its own choice when empty
 # The program's settings live here for the whole test, across its runs; a
 # test may put a settings file here before the first start.
 export XDG_CONFIG_HOME="$E2E_WORK/config"
@@ -88,6 +101,14 @@ e2e_cleanup() {
         kill "$E2E_DOLMI_PID" 2>/dev/null || true
         wait "$E2E_DOLMI_PID" 2>/dev/null || true
     fi
+    if [ -n "$E2E_WESTON_PID" ] && kill -0 "$E2E_WESTON_PID" 2>/dev/null; then
+        kill "$E2E_WESTON_PID" 2>/dev/null || true
+        wait "$E2E_WESTON_PID" 2>/dev/null || true
+    fi
+    if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
+    fi
     if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -127,6 +148,72 @@ e2e_start_x() {
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb ended at once"
 }
 
+# openbox with its default settings and no configuration of the user's: it
+# reads its files from the test's own folders. It manages the screen once it
+# has set _NET_SUPPORTING_WM_CHECK on the root window.
+e2e_start_wm() {
+    mkdir -p "$E2E_WORK/wm-config" "$E2E_WORK/wm-data"
+    XDG_CONFIG_HOME="$E2E_WORK/wm-config" XDG_DATA_HOME="$E2E_WORK/wm-data" \
+        openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_wait_for_quiet 30 e2e_wm_running || {
+        cat "$E2E_WORK/wm.log" >&2
+        e2e_fail "openbox did not start"
+    }
+}
+
+e2e_wm_running() {
+    kill -0 "$E2E_WM_PID" 2>/dev/null &&
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# The window that has the focus, as the window manager reports it.
+e2e_active_window() {
+    xdotool getactivewindow 2>/dev/null
+}
+
+# Weston, the Wayland compositor, as a window of the private X server that
+# fills its screen: its input comes from the X server, so xdotool drives it.
+# No panel, a plain dark background; sets WAYLAND_DISPLAY.
+e2e_start_weston() {
+    export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xff303030\n' >"$E2E_WORK/weston.ini"
+    weston --config="$E2E_WORK/weston.ini" --backend=x11-backend.so --use-pixman \
+        --width="$E2E_SCREEN_WIDTH" --height="$E2E_SCREEN_HEIGHT" --socket=wayland-dolmi \
+        >"$E2E_WORK/weston.log" 2>&1 &
+    E2E_WESTON_PID=$!
+    e2e_wait_for_quiet 30 test -S "$XDG_RUNTIME_DIR/wayland-dolmi" || {
+        cat "$E2E_WORK/weston.log" >&2
+        e2e_fail "weston did not start"
+    }
+    e2e_wait_for "weston's window" eval "xwininfo -root -tree | grep -q '\"Weston Compositor'"
+    export WAYLAND_DISPLAY=wayland-dolmi
+    E2E_PLATFORM=wayland
+    # The program's widgets draw in memory (shared-memory buffers); with no
+    # buffer integration by that name Qt loads no GPU driver, which it would
+    # unload again at exit, out of the leak checker's reach.
+    export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm-only
+}
+
+# Weston follows the X pointer's moves, not its place: pushed against two
+# opposite corners, its pointer and X's meet at the top left. Call it once
+# a window shows on weston (weston takes the pointer from then on for sure).
+e2e_sync_weston_pointer() {
+    local corner
+    for corner in "0 0" "$((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))" "0 0"; do
+        # shellcheck disable=SC2086
+        e2e_pointer_to $corner
+        sleep 0.1
+    done
+}
+
+# Moves the pointer to X, Y and waits until it is there. (xdotool's synced
+# move to where the pointer already is waits for a move that never comes.)
+e2e_pointer_to() {
+    [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]] || xdotool mousemove --sync "$1" "$2"
+}
+
 # Like e2e_wait_for, with its own timeout and a status instead of a failure.
 e2e_wait_for_quiet() {
     local seconds=$1
@@ -142,6 +229,7 @@ e2e_start_dolmi() {
     [ -x "${DOLMI:-}" ] || e2e_fail "DOLMI does not name the installed program"
     mkdir -p "$XDG_CONFIG_HOME"
     unset QT_QPA_PLATFORM
+    [ -z "${E2E_PLATFORM:-}" ] || export QT_QPA_PLATFORM="$E2E_PLATFORM"
     "$DOLMI" "$@" >"$E2E_WORK/dolmi.log" 2>&1 &
     E2E_DOLMI_PID=$!
 }
@@ -253,12 +341,20 @@ e2e_expect_no_window() {
 # closer than 7 pixels to the view's left edge would hide it; the tests place
 # none there. Waits until the view has painted.
 e2e_view_origin() {
-    local win=$1 file=$2 wx wy ww wh deadline=$((SECONDS + E2E_TIMEOUT)) left top
+    local win=$1 file=$2 wx wy ww wh
     read -r wx wy < <(e2e_window_origin "$win")
     read -r ww wh < <(e2e_window_size "$win")
+    e2e_view_origin_in "$file" "$wx" "$wy" "$ww" "$wh" || e2e_fail "the view of window $win never painted"
+}
+
+# The same within the rectangle W by H from X, Y of the screen, for a window
+# that X does not know (one on a Wayland compositor); a status, no failure.
+e2e_view_origin_in() {
+    local file=$1 wx=$2 wy=$3 ww=$4 wh=$5 deadline=$((SECONDS + E2E_TIMEOUT)) left top
     while :; do
         e2e_capture "$file"
-        left=$(e2e_pixels "$file" "$wx" $((wy + wh / 2)) $((ww / 2)) 1 | awk '$1 == "ffffff" { print NR - 1; exit }')
+        # awk reads to the end: leaving early could end od by SIGPIPE.
+        left=$(e2e_pixels "$file" "$wx" $((wy + wh / 2)) $((ww / 2)) 1 | awk '!n && $1 == "ffffff" { print NR - 1; n = 1 }')
         if [ -n "$left" ]; then
             top=$(e2e_pixels "$file" $((wx + left)) "$wy" 1 $((wh / 2 + 1)) |
                 awk '{ c[NR - 1] = $1 } END { for (i = NR - 1; i >= 0 && c[i] == "ffffff"; i--) ; print i + 1 }')
@@ -267,7 +363,7 @@ e2e_view_origin() {
                 return 0
             fi
         fi
-        [ $SECONDS -lt $deadline ] || e2e_fail "the view of window $win never painted"
+        [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1
     done
 }
@@ -282,10 +378,16 @@ e2e_toolbar_buttons() {
     read -r _ vy <<<"$origin"
     read -r wx wy < <(e2e_window_origin "$win")
     read -r ww wh < <(e2e_window_size "$win")
-    local band_top=$((vy - 24)) band_height=18
-    convert "$file" -crop "${ww}x${band_height}+${wx}+${band_top}" +repage -colorspace Gray -depth 8 gray:- |
+    e2e_button_images "$file" "$wx" $((vy - 24)) "$ww"
+}
+
+# The button images in a band 18 pixels high and W wide from X, Y of a
+# capture, as e2e_toolbar_buttons finds them: their centres as "X Y".
+e2e_button_images() {
+    local file=$1 x=$2 band_top=$3 w=$4 band_height=18
+    convert "$file" -crop "${w}x${band_height}+${x}+${band_top}" +repage -colorspace Gray -depth 8 gray:- |
         od -An -tu1 -v -w1 |
-        awk -v w="$ww" -v x0="$wx" -v y="$((band_top + band_height / 2))" '
+        awk -v w="$w" -v x0="$x" -v y="$((band_top + band_height / 2))" '
             { x = (NR - 1) % w; if (!(x in m) || $1 < m[x]) m[x] = $1 }
             END {
                 start = -1
@@ -297,6 +399,42 @@ e2e_toolbar_buttons() {
                 }
                 if (start >= 0) print x0 + int((start + last) / 2), y
             }'
+}
+
+# Presses the left button at X, Y, moves in steps to TX, TY and releases it:
+# a drag as a hand makes it, slow enough for the program to follow.
+e2e_drag() {
+    local x=$1 y=$2 tx=$3 ty=$4 i
+    xdotool mousemove --sync "$x" "$y" mousedown 1
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove --sync $((x + (tx - x) * i / 10)) $((y + (ty - y) * i / 10))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+}
+
+# The small frame of the floating tool bar of the main window WIN: the
+# program's one utility window.
+e2e_small_frame() {
+    local win=$1 id
+    for id in $(xdotool search --onlyvisible --class '^dolmi$' 2>/dev/null); do
+        [ "$id" != "$win" ] || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
+# The window's frame as the window manager draws it: "X Y W H". (xwininfo's
+# absolute corner: xdotool reports a framed window lower by its title bar.)
+e2e_frame_rect() {
+    local x y w h l r t b
+    read -r x y w h < <(xwininfo -id "$1" | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print x, y, w, h }')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
 
 # Qt's file dialog starts with the name field focused; the name replaces

@@ -16,6 +16,11 @@ CRect ItemRect(const CToolBar& bar, int nIndex)
     return rc;
 }
 
+QPoint Centre(const CRect& rc)
+{
+    return QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
 struct SideCase
 {
     UINT nDockBarID;
@@ -64,9 +69,15 @@ protected:
     void DragGripperTo(QPoint ptTarget)
     {
         QWidget* pToolBar = ToolBarWidget();
-        QPoint ptGripper(CToolBarStyle::cxGripperArea / 2, pToolBar->height() / 2);
-        QTest::mousePress(pToolBar, Qt::LeftButton, {}, ptGripper);
-        QPoint ptStart = pToolBar->mapTo(MainWindow(), ptGripper);
+        DragBarTo(QPoint(CToolBarStyle::cxGripperArea / 2, pToolBar->height() / 2), ptTarget);
+    }
+    // The same from ptBar, a point of the bar.
+    void DragBarTo(QPoint ptBar, QPoint ptTarget)
+    {
+        QWidget* pToolBar = ToolBarWidget();
+        QTest::mousePress(pToolBar->window(), Qt::LeftButton, {},
+                          pToolBar->mapTo(pToolBar->window(), ptBar));
+        QPoint ptStart = pToolBar->mapTo(MainWindow(), ptBar);
         for (int i = 1; i <= 10; ++i)
         {
             QPoint pt = ptStart + (ptTarget - ptStart) * i / 10;
@@ -260,6 +271,70 @@ TEST_F(DockingTest, DraggingGripperIntoViewFloatsBarInSmallFrame)
     EXPECT_SOON(ToolBar().IsFloating());
     EXPECT_TRUE(DockFrameWidget()->isVisible());
     EXPECT_EQ(ToolBarWidget()->window(), DockFrameWidget());
+}
+
+TEST_F(DockingTest, DraggingAnyPartThatIsNoButtonFloatsBar)
+{
+    struct Part
+    {
+        const char* pszWhat;
+        QPoint ptBar;
+    };
+    const int yMiddle = Centre(ItemRect(ToolBar(), 0)).y();
+    const CRect rcLast = ItemRect(ToolBar(), ToolBar().GetCount() - 1);
+    const Part parts[] = {
+        {"the gripper", QPoint(CToolBarStyle::cxGripperArea / 2, yMiddle)},
+        {"a separator", QPoint(Centre(ItemRect(ToolBar(), 3)).x(), yMiddle)},
+        {"the empty part after the buttons", QPoint(rcLast.right + 30, yMiddle)},
+    };
+    for (const Part& part : parts)
+    {
+        SCOPED_TRACE(part.pszWhat);
+        m_pFrame->DockControlBar(&ToolBar(), AFX_IDW_DOCKBAR_TOP);
+        ASSERT_FALSE(ToolBar().IsFloating());
+        DragBarTo(part.ptBar, QPoint(MainWindow()->width() / 2, MainWindow()->height() / 2));
+        EXPECT_SOON(ToolBar().IsFloating());
+    }
+}
+
+TEST_F(DockingTest, PressOnButtonDoesNotDragBar)
+{
+    const int nNew = ToolBar().CommandToIndex(ID_FILE_NEW);
+    const QPoint ptNew = Centre(ItemRect(ToolBar(), nNew));
+    DragBarTo(QPoint(ptNew.x(), ptNew.y()),
+              QPoint(MainWindow()->width() / 2, MainWindow()->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(ToolBar().IsFloating());
+    EXPECT_EQ(ToolBar().GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
+}
+
+TEST_F(DockingTest, DoubleClickDocksWhereQtsOwnDragDockedBarLast)
+{
+    struct Edge
+    {
+        const char* pszWhat;
+        bool bRight;
+        UINT nDockBarID;
+    };
+    const Edge edges[] = {{"left", false, AFX_IDW_DOCKBAR_LEFT},
+                          {"right", true, AFX_IDW_DOCKBAR_RIGHT}};
+    for (const Edge& edge : edges)
+    {
+        SCOPED_TRACE(edge.pszWhat);
+        m_pFrame->DockControlBar(&ToolBar(), AFX_IDW_DOCKBAR_TOP);
+        const int cx = MainWindow()->width();
+        DragGripperTo(QPoint(edge.bRight ? cx - 4 : 4, MainWindow()->height() / 2));
+        EXPECT_SOON_EQ(ToolBar().GetDockBarID(), edge.nDockBarID);
+        // Out of the side into the view by the gripper, now at the top end.
+        QWidget* pToolBar = ToolBarWidget();
+        DragBarTo(QPoint(pToolBar->width() / 2, CToolBarStyle::cxGripperArea / 2),
+                  QPoint(cx / 2, MainWindow()->height() / 2));
+        EXPECT_SOON(ToolBar().IsFloating());
+        ASSERT_TRUE(ToolBar().IsFloating());
+        ToolBar().GetDockFrame()->OnDockBar();
+        EXPECT_FALSE(ToolBar().IsFloating());
+        EXPECT_EQ(ToolBar().GetDockBarID(), edge.nDockBarID);
+    }
 }
 
 TEST_F(DockingTest, DraggingRightBorderOfSmallFrameWrapsButtons)

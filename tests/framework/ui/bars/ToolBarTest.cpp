@@ -261,6 +261,32 @@ TEST_F(BarsTest, PromptFollowsPointerAtOnceAndEndsBetweenButtons)
     EXPECT_EQ(MessagePane(), strIdle);
 }
 
+TEST_F(BarsTest, PromptEndsAtOnceOnPartsOfBarWithoutButtons)
+{
+    CRect rcLast = ItemRect(ToolBar(), ToolBar().GetCount() - 1);
+    const int yMiddle = ItemCentre(0).y();
+    struct Spot
+    {
+        const char* pszWhere;
+        QPoint pt; // in the bar's coordinates
+    };
+    const Spot spots[] = {
+        {"the gripper", QPoint(CToolBarStyle::cxGripperArea / 2, yMiddle)},
+        {"the empty part after the buttons", QPoint(rcLast.right + 20, yMiddle)},
+        {"a separator", ItemCentre(3)},
+    };
+    ASSERT_GT(ToolBarWidget()->width(), rcLast.right + 20);
+    for (const Spot& spot : spots)
+    {
+        SCOPED_TRACE(spot.pszWhere);
+        MoveTo(ToolBar().CommandToIndex(ID_FILE_NEW));
+        EXPECT_SOON_EQ(MessagePane(), strNewPrompt);
+        MoveToBar(spot.pt);
+        // Without waiting for the check timer.
+        EXPECT_EQ(MessagePane(), strIdle);
+    }
+}
+
 TEST_F(BarsTest, PressShowsPromptAtOnceAndReleaseEndsIt)
 {
     const int nCut = ToolBar().CommandToIndex(ID_EDIT_CUT);
