@@ -7,6 +7,7 @@
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CToolBarStrip.h"
 #include "framework/ui/CToolBarStyle.h"
+#include "framework/ui/CToolCmdUI.h"
 #include "framework/ui/CWndImpl.h"
 
 #include <QGuiApplication>
@@ -19,40 +20,6 @@ IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace
 {
-// The update request for one button: enabling and checking change the
-// button's state; a text has nowhere to go.
-class CToolCmdUI : public CCmdUI
-{
-public:
-    explicit CToolCmdUI(CToolBar& bar) : m_bar(bar) {}
-
-    void Enable(bool bOn) override
-    {
-        int nIndex = static_cast<int>(m_nIndex);
-        UINT nStyle = m_bar.GetButtonStyle(nIndex) & ~TBBS_DISABLED;
-        if (!bOn)
-            nStyle |= TBBS_DISABLED;
-        m_bar.SetButtonStyle(nIndex, nStyle);
-        m_bEnableChanged = true;
-    }
-
-    void SetCheck(int nCheck) override
-    {
-        int nIndex = static_cast<int>(m_nIndex);
-        UINT nStyle = m_bar.GetButtonStyle(nIndex) & ~(TBBS_CHECKED | TBBS_INDETERMINATE);
-        if (nCheck == 1)
-            nStyle |= TBBS_CHECKED;
-        else if (nCheck == 2)
-            nStyle |= TBBS_INDETERMINATE;
-        m_bar.SetButtonStyle(nIndex, nStyle | TBBS_CHECKBOX);
-    }
-
-    void SetText(const std::string&) override {}
-
-private:
-    CToolBar& m_bar;
-};
-
 QImage ImageFromDib(const CDib& dib)
 {
     if (dib.m_nBitCount > 8)

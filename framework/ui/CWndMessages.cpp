@@ -2,6 +2,7 @@
 
 #include "framework/core/CCmdUI.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CTestCmdUI.h"
 #include "framework/ui/CWndImpl.h"
 
 #include <QMetaObject>
@@ -19,23 +20,6 @@ struct CLastMessage
     LPARAM lParam = 0;
 };
 CLastMessage g_lastMessage;
-
-// The update request that decides whether a command from a menu or a key may
-// run: only an update handler that disables it stops it.
-class CTestCmdUI : public CCmdUI
-{
-public:
-    void Enable(bool bOn) override
-    {
-        m_bEnabled = bOn;
-        m_bEnableChanged = true;
-    }
-    void SetCheck(int) override {}
-    void SetRadio(bool) override {}
-    void SetText(const std::string&) override {}
-
-    bool m_bEnabled = true;
-};
 
 } // namespace
 
