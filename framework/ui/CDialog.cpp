@@ -4,17 +4,16 @@
 #include "framework/resource/AfxResource.h"
 #include "framework/resource/AfxStyles.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CDialogWidget.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -89,101 +88,6 @@ QString StripPrefix(const std::string& strText)
 }
 
 } // namespace
-
-// The box's widget: it turns the keys and the close request into the
-// commands that the dialog's message map handles.
-class CDialogWidget : public QDialog
-{
-public:
-    // A fixed dialog: the dialog window type, transient for its owner, a
-    // title with a close box only, and the same minimum and maximum size.
-    CDialogWidget(CDialog& dlg, QWidget* pOwner)
-        : QDialog(pOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint),
-          m_pDlg(&dlg)
-    {
-        setWindowModality(Qt::WindowModal);
-    }
-
-    // Called when the window manager's frame around the box becomes known
-    // (its size was only estimated before), once.
-    std::function<void()> m_fnFrameKnown;
-
-    // The box has ended; the widget may outlive the dialog object until its
-    // deferred deletion, and takes no more commands.
-    void Detach() { m_pDlg = nullptr; }
-
-    // Makes the box's native window, and no other: asking for its id would
-    // make every child of its owner native too (the owner's view among them,
-    // which the window system would then expose whole).
-    void CreateNativeWindow() { create(); }
-
-    void SendCommand(UINT nID)
-    {
-        if (m_pDlg != nullptr)
-            m_pDlg->OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
-    }
-
-    // Enter with no push button to press, and Esc and the close box (through
-    // closeEvent), come here.
-    void accept() override { SendCommand(IDOK); }
-    void reject() override { SendCommand(IDCANCEL); }
-
-protected:
-    void changeEvent(QEvent* pEvent) override
-    {
-        // A window manager may offer to minimise the box all the same, and
-        // minimise its owner with it; neither stays hidden while the box runs.
-        if (pEvent->type() == QEvent::WindowStateChange && isMinimized())
-        {
-            QTimer::singleShot(0, this,
-                               [this]
-                               {
-                                   if (QWidget* pOwner = parentWidget())
-                                       if (pOwner->isMinimized())
-                                           pOwner->showNormal();
-                                   showNormal();
-                                   raise();
-                                   activateWindow();
-                               });
-        }
-        QDialog::changeEvent(pEvent);
-    }
-
-    void moveEvent(QMoveEvent* pEvent) override
-    {
-        QDialog::moveEvent(pEvent);
-        NoteFrame();
-    }
-
-    void showEvent(QShowEvent* pEvent) override
-    {
-        QDialog::showEvent(pEvent);
-        NoteFrame();
-    }
-
-    void keyPressEvent(QKeyEvent* pEvent) override
-    {
-        // Alt+F4 closes the box like its close box. A window manager that
-        // takes the key itself sends the close request instead.
-        if (pEvent->key() == Qt::Key_F4 && pEvent->modifiers() == Qt::AltModifier)
-        {
-            SendCommand(IDCANCEL);
-            return;
-        }
-        QDialog::keyPressEvent(pEvent);
-    }
-
-private:
-    void NoteFrame()
-    {
-        if (m_fnFrameKnown && isVisible() && frameGeometry().size() != size())
-            std::exchange(m_fnFrameKnown, nullptr)();
-    }
-
-    CDialog* m_pDlg;
-};
 
 struct CDialog::CImpl
 {

@@ -27,6 +27,3 @@ private:
 
     CFrameWnd* m_pFrame;
 };
-
-// The virtual-key code of a Qt key, or 0 for a key without one.
-unsigned AfxVirtualKeyFromQt(int nQtKey);

@@ -38,7 +38,9 @@ constexpr std::array<LockIndicator, 3> kIndicators{{
 // once, right after it has been told to report every change of the indicator
 // state (whichever program has the focus); from then on the state changes
 // only with those reports, which reach Qt's connection and are read here
-// before Qt drops them. Lives as long as the application object.
+// before Qt drops them. Lives as long as the application object. It stays in
+// this file, the only one that includes Xlib, so that no header carries
+// Xlib's names and macros into the rest of the window layer.
 class CIndicatorWatch : public QObject, public QAbstractNativeEventFilter
 {
 public:

@@ -3,6 +3,7 @@
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CStatusCmdUI.h"
 #include "framework/ui/CWndImpl.h"
 
 #include <QEvent>
@@ -22,41 +23,6 @@ namespace
 {
 // Room on each side of a pane's text, inside its border.
 constexpr int cxPaneMargin = 3;
-
-// The update request for one pane: Enable shows or blanks its text, SetText
-// changes the text, a check pops the pane out.
-class CStatusCmdUI : public CCmdUI
-{
-public:
-    explicit CStatusCmdUI(CStatusBar& bar) : m_bar(bar) {}
-
-    void Enable(bool bOn) override
-    {
-        int nIndex = static_cast<int>(m_nIndex);
-        UINT nStyle = m_bar.GetPaneStyle(nIndex) & ~SBPS_DISABLED;
-        if (!bOn)
-            nStyle |= SBPS_DISABLED;
-        m_bar.SetPaneStyle(nIndex, nStyle);
-        m_bEnableChanged = true;
-    }
-
-    void SetCheck(int nCheck) override
-    {
-        int nIndex = static_cast<int>(m_nIndex);
-        UINT nStyle = m_bar.GetPaneStyle(nIndex) & ~SBPS_POPOUT;
-        if (nCheck != 0)
-            nStyle |= SBPS_POPOUT;
-        m_bar.SetPaneStyle(nIndex, nStyle);
-    }
-
-    void SetText(const std::string& strText) override
-    {
-        m_bar.SetPaneText(static_cast<int>(m_nIndex), strText);
-    }
-
-private:
-    CStatusBar& m_bar;
-};
 
 // Calls its function when the watched widget is polished, which Qt does to a
 // window right before it first lays it out to show it.

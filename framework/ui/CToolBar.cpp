@@ -2,115 +2,24 @@
 
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CBarWatcher.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CToolBarStrip.h"
 #include "framework/ui/CToolBarStyle.h"
+#include "framework/ui/CToolCmdUI.h"
 #include "framework/ui/CWndImpl.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QToolBar>
-
-#include <functional>
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace
 {
-// The update request for one button: enabling and checking change the
-// button's state; a text has nowhere to go.
-class CToolCmdUI : public CCmdUI
-{
-public:
-    explicit CToolCmdUI(CToolBar& bar) : m_bar(bar) {}
-
-    void Enable(bool bOn) override
-    {
-        int nIndex = static_cast<int>(m_nIndex);
-        UINT nStyle = m_bar.GetButtonStyle(nIndex) & ~TBBS_DISABLED;
-        if (!bOn)
-            nStyle |= TBBS_DISABLED;
-        m_bar.SetButtonStyle(nIndex, nStyle);
-        m_bEnableChanged = true;
-    }
-
-    void SetCheck(int nCheck) override
-    {
-        int nIndex = static_cast<int>(m_nIndex);
-        UINT nStyle = m_bar.GetButtonStyle(nIndex) & ~(TBBS_CHECKED | TBBS_INDETERMINATE);
-        if (nCheck == 1)
-            nStyle |= TBBS_CHECKED;
-        else if (nCheck == 2)
-            nStyle |= TBBS_INDETERMINATE;
-        m_bar.SetButtonStyle(nIndex, nStyle | TBBS_CHECKBOX);
-    }
-
-    void SetText(const std::string&) override {}
-
-private:
-    CToolBar& m_bar;
-};
-
-// Watches the bar's widget: a press starts a drag (the bar is still docked
-// where the user found it), a release ends one; and a pointer over a part of
-// the bar that holds no button ends a fly-by prompt at once.
-class CBarWatcher : public QObject
-{
-public:
-    // pReceiver: the bar's connection context; what the watcher reports
-    // reaches the bar only while it lives.
-    CBarWatcher(QToolBar* pToolBar, CToolBarStrip* pStrip, QObject* pReceiver,
-                std::function<void()> fnDragStarts, std::function<void()> fnDragEnded)
-        : QObject(pToolBar), m_pToolBar(pToolBar), m_pStrip(pStrip), m_pReceiver(pReceiver),
-          m_fnDragStarts(std::move(fnDragStarts)), m_fnDragEnded(std::move(fnDragEnded))
-    {
-        pToolBar->setMouseTracking(true);
-        pToolBar->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override
-    {
-        if (m_pReceiver == nullptr)
-            return QObject::eventFilter(pObject, pEvent);
-        switch (pEvent->type())
-        {
-        case QEvent::MouseButtonPress:
-            m_fnDragStarts();
-            break;
-        case QEvent::MouseButtonRelease:
-            QTimer::singleShot(0, m_pReceiver, m_fnDragEnded);
-            break;
-        case QEvent::MouseMove:
-            if (pObject == m_pToolBar && m_pStrip != nullptr && !OverStrip(pEvent))
-                m_pStrip->GetFlyBy().OnMouseMove(std::nullopt);
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(pObject, pEvent);
-    }
-
-private:
-    // Moves that the strip passes on to the bar come from over the strip.
-    bool OverStrip(QEvent* pEvent) const
-    {
-        QPoint pt = static_cast<QMouseEvent*>(pEvent)->position().toPoint();
-        return m_pStrip->geometry().contains(pt);
-    }
-
-    QToolBar* m_pToolBar;
-    QPointer<CToolBarStrip> m_pStrip;
-    QPointer<QObject> m_pReceiver;
-    std::function<void()> m_fnDragStarts;
-    std::function<void()> m_fnDragEnded;
-};
-
 QImage ImageFromDib(const CDib& dib)
 {
     if (dib.m_nBitCount > 8)

@@ -51,13 +51,6 @@ struct CWnd::Impl
 // The context object for connections to the window (see m_pReceiver).
 QObject* AfxGetReceiver(CWnd& wnd);
 
-class CFrameWnd;
-// Makes the frame's menu bar from its menu (called while the frame is created).
-void AfxBuildMenuBar(CFrameWnd& frame);
-// Updates the items of the menu bar's closed pop-ups (their update handlers
-// run) so that they hold the states they would show when opened.
-void AfxRefreshMenuBar(CFrameWnd& frame);
-
 // Where a widget made by the window layer sends its events.
 namespace AfxWndBridge
 {

@@ -1,0 +1,369 @@
+#include "framework/settings/AfxRegistryFile.h"
+
+#include "framework/file/CFileIdentity.h"
+#include "framework/file/COsCalls.h"
+#include "framework/settings/CRegistry.h"
+
+#include <algorithm>
+#include <random>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace AfxRegistryFile
+{
+
+std::string FolderOf(const std::string& strPath)
+{
+    std::size_t nSlash = strPath.rfind('/');
+    if (nSlash == std::string::npos)
+        return ".";
+    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+}
+
+namespace
+{
+std::string BaseNameOf(const std::string& strPath)
+{
+    std::size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
+}
+} // namespace
+
+// Creates the folder and the missing ones above it, private to the user.
+// The walk goes up through a list, not by recursion.
+bool MakeFolders(const std::string& strFolder)
+{
+    COsCalls& os = AfxGetOsCalls();
+    std::vector<std::string> missing;
+    std::string strAt = strFolder;
+    struct stat st;
+    while (os.Stat(strAt.c_str(), &st) != 0)
+    {
+        if (errno != ENOENT)
+            return false;
+        missing.push_back(strAt);
+        std::string strParent = FolderOf(strAt);
+        if (strParent == strAt)
+            return false;
+        strAt = std::move(strParent);
+    }
+    if (!S_ISDIR(st.st_mode))
+        return false;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    {
+        if (os.Mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+namespace
+{
+bool WriteAll(int fd, const std::string& strData)
+{
+    std::size_t nDone = 0;
+    while (nDone < strData.size())
+    {
+        ssize_t n = AfxGetOsCalls().Write(fd, strData.data() + nDone, strData.size() - nDone);
+        if (n < 0)
+            return false;
+        nDone += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Moves a file that cannot be parsed, or is too large to be a settings file,
+// out of the way, under a name that no other file has: a new hard link
+// refuses to replace one.
+void SetAside(const std::string& strFilePath)
+{
+    COsCalls& os = AfxGetOsCalls();
+    std::time_t now = std::time(nullptr);
+    std::tm tmNow{};
+    ::localtime_r(&now, &tmNow);
+    char szTime[32];
+    std::strftime(szTime, sizeof szTime, "%Y%m%dT%H%M%S", &tmNow);
+    std::string strBase = strFilePath + ".damaged-" + szTime;
+    for (int i = 0; i < 1000; ++i)
+    {
+        std::string strTarget = i == 0 ? strBase : strBase + "-" + std::to_string(i);
+        if (os.Link(strFilePath.c_str(), strTarget.c_str()) == 0)
+        {
+            os.Unlink(strFilePath.c_str());
+            return;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EPERM && errno != EOPNOTSUPP)
+            break;
+        // A file system without hard links: a name that nothing holds, seen
+        // under the store's lock, is renamed to.
+        struct stat st;
+        if (os.Lstat(strTarget.c_str(), &st) == 0)
+            continue;
+        if (errno == ENOENT)
+            os.Rename(strFilePath.c_str(), strTarget.c_str());
+        return;
+    }
+    // Nowhere to keep it: the store still starts empty and the next change
+    // replaces the damaged file.
+}
+} // namespace
+
+// Reads the file into tree; a missing file is an empty tree. Holds the lock.
+// Only a regular file is read, and never waited for: anything else (a pipe,
+// a device, a folder) is not opened when its status pSeen (taken a moment
+// before, or null) shows it, the open does not wait for a pipe's writer, and
+// the kind is checked again on the open file; such a file is neither read nor
+// replaced. A file beyond the size limit is set aside like a damaged one.
+// bSetAside tells that the file is gone now. A file that was there a moment
+// ago and cannot be opened now is a failure, not an empty store, so that no
+// change replaces what it held.
+bool LoadTree(const std::string& strFilePath, const struct stat* pSeen, CRegistryTree& tree,
+              bool& bSetAside)
+{
+    COsCalls& os = AfxGetOsCalls();
+    bSetAside = false;
+    if (pSeen != nullptr && !S_ISREG(pSeen->st_mode))
+        return false;
+    int fd = os.Open(strFilePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd < 0)
+    {
+        if (errno != ENOENT || pSeen != nullptr)
+            return false;
+        tree = CRegistryTree();
+        return true;
+    }
+    struct stat st;
+    if (os.Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        os.Close(fd);
+        return false;
+    }
+    // Read up to one byte past the limit, so that a file that grows while
+    // it is read is caught too.
+    std::string strText;
+    bool bTooLarge = st.st_size > static_cast<off_t>(CRegistry::kMaxFileSize);
+    if (!bTooLarge)
+    {
+        strText.resize(
+            std::min<std::size_t>(static_cast<std::size_t>(st.st_size), CRegistry::kMaxFileSize) +
+            1);
+        std::size_t nDone = 0;
+        for (;;)
+        {
+            if (nDone == strText.size())
+            {
+                if (nDone > CRegistry::kMaxFileSize)
+                    break;
+                strText.resize(std::min(nDone * 2, CRegistry::kMaxFileSize + 1));
+            }
+            ssize_t n = os.Read(fd, strText.data() + nDone, strText.size() - nDone);
+            if (n < 0)
+            {
+                os.Close(fd);
+                return false;
+            }
+            if (n == 0)
+                break;
+            nDone += static_cast<std::size_t>(n);
+        }
+        strText.resize(nDone);
+        bTooLarge = nDone > CRegistry::kMaxFileSize;
+    }
+    os.Close(fd);
+
+    std::optional<CRegistryTree> parsed;
+    if (!bTooLarge)
+        parsed = CRegistryTree::Parse(strText);
+    if (parsed)
+    {
+        tree = std::move(*parsed);
+        return true;
+    }
+    SetAside(strFilePath);
+    bSetAside = true;
+    tree = CRegistryTree();
+    return true;
+}
+
+bool operator<(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+timespec SecondsBefore(timespec tm, long nSeconds)
+{
+    tm.tv_sec -= nSeconds;
+    return tm;
+}
+
+// Whether every later change of the file is sure to show in its status: its
+// times were at least one file-time step older than tmBefore, a time taken
+// before its status was, so any later write stamps it with later times.
+bool IsSettled(const struct stat& st, const timespec& tmBefore)
+{
+    const timespec tmLimit = SecondsBefore(tmBefore, kFileTimeStepSeconds);
+    return st.st_mtim < tmLimit && st.st_ctim < tmLimit;
+}
+
+timespec Now()
+{
+    timespec tm{};
+    ::clock_gettime(CLOCK_REALTIME, &tm);
+    return tm;
+}
+
+namespace
+{
+// The temporary files' names: the settings file's name, ".tmp-", this
+// process's id and a number drawn from a generator seeded anew in each
+// process (a forked child too), so that no two processes walk the same names,
+// also when they share a folder across process-id spaces.
+constexpr const char* kTempInfix = ".tmp-";
+
+std::string TempName(const std::string& strFilePath)
+{
+    static pid_t s_seededIn = 0;
+    static std::mt19937_64 s_random;
+    const pid_t pid = ::getpid();
+    if (s_seededIn != pid)
+    {
+        std::random_device device;
+        s_random.seed((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                      static_cast<std::uint64_t>(pid));
+        s_seededIn = pid;
+    }
+    char szSuffix[48];
+    std::snprintf(szSuffix, sizeof szSuffix, "%s%ld-%016llx", kTempInfix, static_cast<long>(pid),
+                  static_cast<unsigned long long>(s_random()));
+    return strFilePath + szSuffix;
+}
+} // namespace
+
+// How old a temporary file must be before the store takes it for the
+// leftover of an interrupted write.
+constexpr long kStaleSeconds = 60;
+
+// Removes the leftovers of interrupted writes beside the settings file: its
+// temporary files that are regular files of this user, older than a minute
+// and not locked by a writer (each writer locks its temporary file while it
+// writes it). Holds the store's lock.
+void RemoveStaleTemporaries(const std::string& strFilePath)
+{
+    COsCalls& os = AfxGetOsCalls();
+    const std::string strFolder = FolderOf(strFilePath);
+    const std::string strPrefix = BaseNameOf(strFilePath) + kTempInfix;
+    std::vector<std::string> names;
+    if (os.ReadDir(strFolder.c_str(), names) != 0)
+        return;
+    const timespec tmLimit = SecondsBefore(Now(), kStaleSeconds);
+    for (const std::string& strName : names)
+    {
+        if (!strName.starts_with(strPrefix))
+            continue;
+        const std::string strPath = strFolder + "/" + strName;
+        struct stat st;
+        if (os.Lstat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || !(st.st_mtim < tmLimit))
+            continue;
+        int fd = os.Open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
+        if (fd < 0)
+            continue;
+        struct stat stOpen;
+        if (os.Flock(fd, LOCK_EX | LOCK_NB) == 0 && os.Fstat(fd, &stOpen) == 0 &&
+            stOpen.st_dev == st.st_dev && stOpen.st_ino == st.st_ino)
+            os.Unlink(strPath.c_str());
+        os.Close(fd);
+    }
+}
+
+// The file that a write of the store replaces: a symbolic link (as dotfile
+// managers make) is followed, also when it dangles, so the link stays.
+std::string StoreTarget(std::string strPath)
+{
+    COsCalls& os = AfxGetOsCalls();
+    for (int nDepth = 0; nDepth < 40; ++nDepth)
+    {
+        struct stat st;
+        std::string strLink;
+        if (os.Lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) ||
+            os.Readlink(strPath.c_str(), strLink) != 0 || strLink.empty())
+            return strPath;
+        strPath = strLink.front() == '/' ? strLink : FolderOf(strPath) + "/" + strLink;
+    }
+    return strPath;
+}
+
+namespace
+{
+// Gives the new file fd what the file at strPath has besides its bytes:
+// owner, group, mode and attributes, as far as this process may.
+void CopyIdentity(const std::string& strPath, int fd)
+{
+    COsCalls& os = AfxGetOsCalls();
+    const int fdOld = os.Open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fdOld < 0)
+        return;
+    struct stat st;
+    CFileIdentity identity;
+    if (os.Fstat(fdOld, &st) == 0 && S_ISREG(st.st_mode) && identity.Read(fdOld, st))
+        identity.ApplyTo(fd);
+    os.Close(fdOld);
+}
+} // namespace
+
+// Replaces the file by the tree's text: a private temporary file in the same
+// folder, given the file's identity, locked while it is written, flushed,
+// renamed over the file, and the folder flushed. A store that is a symbolic
+// link keeps it: the file it leads to is replaced. Holds the store's lock.
+bool SaveTree(const std::string& strStorePath, const CRegistryTree& tree)
+{
+    COsCalls& os = AfxGetOsCalls();
+    const std::string strFilePath = StoreTarget(strStorePath);
+    std::string strText = tree.Format();
+    std::string strTempPath;
+    int fd = -1;
+    for (unsigned n = 0; n < 100 && fd < 0; ++n)
+    {
+        strTempPath = TempName(strFilePath);
+        fd = os.Open(strTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    CopyIdentity(strFilePath, fd);
+
+    bool bOk = os.Flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteAll(fd, strText) && os.Fsync(fd) == 0;
+    bOk = (os.Close(fd) == 0) && bOk;
+    if (!bOk || os.Rename(strTempPath.c_str(), strFilePath.c_str()) != 0)
+    {
+        os.Unlink(strTempPath.c_str());
+        return false;
+    }
+    int fdFolder = os.Open(FolderOf(strFilePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fdFolder >= 0)
+    {
+        os.Fsync(fdFolder);
+        os.Close(fdFolder);
+    }
+    return true;
+}
+
+} // namespace AfxRegistryFile

@@ -1,0 +1,218 @@
+#include "framework/ui/AfxMenuBar.h"
+
+#include "framework/ui/AfxQt.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CMenuStyle.h"
+#include "framework/ui/CWndImpl.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
+
+namespace
+{
+
+// The Qt menu of a menu model: filled from the model each time it is about to
+// open, after the frame has updated the model's items.
+void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu);
+
+// A pop-up announces the items that the pointer highlights, but not a
+// separator under the pointer, which highlights nothing and has no prompt.
+class CSeparatorWatcher : public QObject
+{
+public:
+    CSeparatorWatcher(QMenu* pQMenu, CFrameWnd& frame, CMenu* pMenu)
+        : QObject(pQMenu), m_pQMenu(pQMenu), m_pFrame(&frame), m_pFrameAlive(AfxGetReceiver(frame)),
+          m_pMenu(pMenu)
+    {
+        pQMenu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == m_pQMenu && pEvent->type() == QEvent::MouseMove)
+        {
+            auto* pMouse = static_cast<QMouseEvent*>(pEvent);
+            QAction* pAction = m_pQMenu->actionAt(pMouse->position().toPoint());
+            if (pAction != nullptr && pAction->isSeparator() && m_pFrameAlive != nullptr)
+                m_pFrame->OnMenuSelect(0, MF_SEPARATOR, m_pMenu);
+        }
+        return QObject::eventFilter(pObject, pEvent);
+    }
+
+private:
+    QMenu* m_pQMenu;
+    CFrameWnd* m_pFrame;
+    QPointer<QObject> m_pFrameAlive; // null once the frame's window is gone
+    CMenu* m_pMenu;
+};
+
+void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bool bTopLevel)
+{
+    QPointer<QMenu> pGuard(pQMenu);
+    CFrameWnd* pFrame = &frame;
+    QObject::connect(pQMenu, &QMenu::aboutToShow, AfxGetReceiver(frame),
+                     [pFrame, pGuard, pMenu, nIndex, bTopLevel]()
+                     {
+                         if (pGuard == nullptr)
+                             return;
+                         // The highlighted title of a pop-up has no prompt.
+                         if (bTopLevel)
+                             pFrame->OnMenuSelect(nIndex, MF_POPUP, pMenu);
+                         pFrame->OnInitMenuPopup(pMenu, nIndex, false);
+                         FillMenu(*pFrame, pGuard, pMenu);
+                     });
+    if (bTopLevel)
+    {
+        QObject::connect(pQMenu, &QMenu::aboutToHide, AfxGetReceiver(frame),
+                         [pFrame]() { pFrame->OnExitMenuLoop(false); });
+    }
+    new CSeparatorWatcher(pQMenu, frame, pMenu);
+    QObject::connect(pQMenu, &QMenu::hovered, AfxGetReceiver(frame),
+                     [pFrame, pMenu](QAction* pAction)
+                     {
+                         if (pAction->menu() != nullptr)
+                             pFrame->OnMenuSelect(0, MF_POPUP, pMenu);
+                         else if (pAction->isSeparator())
+                             pFrame->OnMenuSelect(0, MF_SEPARATOR, pMenu);
+                         else
+                             pFrame->OnMenuSelect(pAction->data().toUInt(), 0, pMenu);
+                     });
+}
+
+// A command item's grayed and checked states on its Qt action.
+void ApplyItemState(QAction* pAction, const CMenu::Item& item)
+{
+    pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
+    const bool bChecked = (item.nFlags & MF_CHECKED) != 0;
+    pAction->setCheckable(bChecked);
+    pAction->setChecked(bChecked);
+}
+
+void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
+{
+    pQMenu->clear();
+    CFrameWnd* pFrame = &frame;
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
+    {
+        const CMenu::Item& item = pMenu->GetItem(static_cast<int>(i));
+        if ((item.nFlags & MF_SEPARATOR) != 0)
+        {
+            pQMenu->addSeparator();
+            continue;
+        }
+        bool bEnabled = (item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0;
+        if (item.pPopup != nullptr)
+        {
+            QMenu* pSub = pQMenu->addMenu(AfxToQString(item.strText));
+            pSub->setStyle(pQMenu->style());
+            pSub->setEnabled(bEnabled);
+            ConnectPopup(frame, pSub, item.pPopup.get(), i, false);
+            continue;
+        }
+        QAction* pAction = pQMenu->addAction(AfxToQString(item.strText));
+        pAction->setData(item.nID);
+        ApplyItemState(pAction, item);
+        UINT nID = item.nID;
+        // The command arrives after the menu has closed, as a menu choice does.
+        QObject::connect(pAction, &QAction::triggered, AfxGetReceiver(frame),
+                         [pFrame, nID]() { pFrame->PostMessage(WM_COMMAND, nID); });
+    }
+}
+
+// Brings the Qt items of a closed pop-up to the model's states in place; false
+// when the model's items differ from the Qt ones (the recent files changed).
+bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu)
+{
+    const QList<QAction*> actions = pQMenu->actions();
+    if (actions.size() != static_cast<qsizetype>(pMenu->GetMenuItemCount()))
+        return false;
+    for (qsizetype i = 0; i < actions.size(); ++i)
+    {
+        const CMenu::Item& item = pMenu->GetItem(static_cast<int>(i));
+        QAction* pAction = actions[i];
+        const bool bSeparator = (item.nFlags & MF_SEPARATOR) != 0;
+        if (pAction->isSeparator() != bSeparator ||
+            (pAction->menu() != nullptr) != (item.pPopup != nullptr))
+            return false;
+        if (bSeparator)
+            continue;
+        if (item.pPopup == nullptr &&
+            (pAction->data().toUInt() != item.nID || pAction->text() != AfxToQString(item.strText)))
+            return false;
+        if (item.pPopup != nullptr)
+            pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
+        else
+            ApplyItemState(pAction, item);
+    }
+    return true;
+}
+
+} // namespace
+
+void AfxRefreshMenuBar(CFrameWnd& frame)
+{
+    QMainWindow* pMain = AfxGetMainWindow(frame);
+    CMenu* pMenu = frame.GetMenu();
+    if (pMain == nullptr || pMenu == nullptr)
+        return;
+    const QList<QAction*> titles = pMain->menuBar()->actions();
+    for (UINT i = 0; i < pMenu->GetMenuItemCount() && i < static_cast<UINT>(titles.size()); ++i)
+    {
+        CMenu* pPopup = pMenu->GetSubMenu(static_cast<int>(i));
+        QMenu* pQMenu = titles[static_cast<qsizetype>(i)]->menu();
+        // An open pop-up was brought up to date when it opened.
+        if (pPopup == nullptr || pQMenu == nullptr || pQMenu->isVisible())
+            continue;
+        frame.OnInitMenuPopup(pPopup, i, false);
+        if (!SyncMenuStates(pQMenu, pPopup))
+            FillMenu(frame, pQMenu, pPopup);
+    }
+}
+
+void AfxBuildMenuBar(CFrameWnd& frame)
+{
+    QMainWindow* pMain = AfxGetMainWindow(frame);
+    CMenu* pMenu = frame.GetMenu();
+    if (pMain == nullptr || pMenu == nullptr)
+        return;
+    QMenuBar* pBar = pMain->menuBar();
+    pBar->clear();
+    // The pop-ups highlight grayed items too; one style serves them all.
+    const QString strStyleName = QStringLiteral("MenuStyle");
+    auto* pStyle = pBar->findChild<QProxyStyle*>(strStyleName, Qt::FindDirectChildrenOnly);
+    if (pStyle == nullptr)
+    {
+        pStyle = new CMenuStyle;
+        pStyle->setObjectName(strStyleName);
+        pStyle->setParent(pBar);
+    }
+    CFrameWnd* pFrame = &frame;
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
+    {
+        const CMenu::Item& item = pMenu->GetItem(static_cast<int>(i));
+        if ((item.nFlags & MF_SEPARATOR) != 0)
+        {
+            pBar->addSeparator();
+            continue;
+        }
+        if (item.pPopup != nullptr)
+        {
+            QMenu* pQMenu = pBar->addMenu(AfxToQString(item.strText));
+            pQMenu->setStyle(pStyle);
+            ConnectPopup(frame, pQMenu, item.pPopup.get(), i, true);
+            // Filled once now, so that its mnemonics and keys exist before it opens.
+            FillMenu(frame, pQMenu, item.pPopup.get());
+            continue;
+        }
+        QAction* pAction = pBar->addAction(AfxToQString(item.strText));
+        UINT nID = item.nID;
+        QObject::connect(pAction, &QAction::triggered, AfxGetReceiver(frame),
+                         [pFrame, nID]() { pFrame->PostMessage(WM_COMMAND, nID); });
+    }
+}
