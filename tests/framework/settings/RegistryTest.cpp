@@ -589,35 +589,22 @@ TEST_F(RegistryTest, TemporaryNamesDifferBetweenProcesses)
 {
     auto drawName = [&]() -> std::string
     {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return {};
-        const pid_t pid = ::fork();
-        if (pid == 0)
-        {
-            ::close(fds[0]);
-            std::string strName;
+        bool bOk = false;
+        const std::string strName = RunInChild(
+            [&]
             {
+                std::string strDrawn;
                 CScriptedOsCalls os;
                 CRegistry().CreateKey("software\\Probe" + std::to_string(::getpid()));
                 for (const CScriptedOsCalls::Record& r : os.Log())
                 {
                     if (r.eCall == COsCalls::Call::Open && (r.nFlags & O_EXCL) != 0)
-                        strName = r.strPath.substr(r.strPath.rfind('-') + 1);
+                        strDrawn = r.strPath.substr(r.strPath.rfind('-') + 1);
                 }
-            }
-            const ssize_t n = ::write(fds[1], strName.data(), strName.size());
-            ::_exit(n == static_cast<ssize_t>(strName.size()) ? 0 : 1);
-        }
-        ::close(fds[1]);
-        std::string strName;
-        char buffer[64];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            strName.append(buffer, static_cast<std::size_t>(n));
-        ::close(fds[0]);
-        int nStatus = 0;
-        ::waitpid(pid, &nStatus, 0);
-        return strName;
+                return strDrawn;
+            },
+            bOk);
+        return bOk ? strName : std::string();
     };
     // This process draws first, so that the children start from a generator
     // that has been used.
