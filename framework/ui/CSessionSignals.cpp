@@ -34,7 +34,10 @@ void RunExitStepOnExit()
         return;
     g_bLoopRunning = false;
     if (CWinApp* pApp = AfxGetApp())
+    {
+        pApp->KeepUnsavedDocuments();
         pApp->ExitInstance();
+    }
 }
 } // namespace
 
@@ -56,6 +59,9 @@ CSessionSignals::CSessionSignals()
                          while (::read(m_fdRead, buffer, sizeof buffer) > 0)
                          {
                          }
+                         // Nobody is asked: what was not saved is kept aside.
+                         if (CWinApp* pApp = AfxGetApp())
+                             pApp->KeepUnsavedDocuments();
                          QCoreApplication::quit();
                      });
 

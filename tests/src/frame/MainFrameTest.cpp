@@ -129,6 +129,7 @@ TEST_F(MainFrame, MenuChoiceRunsItsCommandAfterTheMenuCloses)
 {
     Click({20, 20});
     ASSERT_EQ(Doc()->m_nCount, 1);
+    Doc()->SetModifiedFlag(false); // as if saved: New asks nothing
     QMenu* pFile = Open(0);
     Item(pFile, ID_FILE_NEW)->trigger();
     pFile->hide();
@@ -272,6 +273,7 @@ TEST_F(MainFrame, KeysRunOnlyCommandsThatAreEnabled)
     for (const Case& c : cases)
     {
         Click({30, 30});
+        Doc()->SetModifiedFlag(false); // as if saved: New asks nothing
         int nCount = Doc()->m_nCount;
         std::string strTitle = Frame()->GetWindowText();
         std::string strPane = MessagePane();
