@@ -9,6 +9,7 @@
 #include "framework/ui/CSessionQuery.h"
 #include "tests/src/ProgramFixture.h"
 #include "tests/src/commands/CModalDriver.h"
+#include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/CTempDir.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -491,20 +493,35 @@ TEST_F(SaveQuestion, RecoveryFilesTakeNewNamesInAPrivateFolder)
 }
 
 // A recovery file that cannot be written is said on standard error; nothing
-// is left behind and the program goes on.
+// is left behind and the program goes on: the folder cannot be made (a file
+// stands where it would be), or the disk fills while the points are written.
 TEST_F(SaveQuestion, RecoveryFileThatCannotBeWrittenIsSaidAndLeavesNothing)
 {
     const std::string strBlocker = m_state / "file";
     CTempDir::WriteBytes(strBlocker, {});
-    ::setenv("XDG_STATE_HOME", strBlocker.c_str(), 1);
     ClickPoints();
-    testing::internal::CaptureStderr();
-    m_pApp->KeepUnsavedDocuments();
-    const std::string strErr = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(strErr.starts_with("dolmi: unsaved changes of \"Untitled\" could not be kept: "))
-        << strErr;
-    EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
-    EXPECT_EQ(CTempDir::ReadBytes(strBlocker), Bytes{});
-    EXPECT_TRUE(Running());
-    EXPECT_TRUE(Doc()->HasUnsettledChanges());
+    for (const bool bDiskFull : {false, true})
+    {
+        SCOPED_TRACE(bDiskFull ? "disk full" : "no folder");
+        ::setenv("XDG_STATE_HOME", bDiskFull ? m_state.Path().c_str() : strBlocker.c_str(), 1);
+        std::optional<CScriptedOsCalls> calls;
+        if (bDiskFull)
+        {
+            calls.emplace();
+            calls->FailOn(COsCalls::Call::Write, 1, ENOSPC);
+        }
+        testing::internal::CaptureStderr();
+        m_pApp->KeepUnsavedDocuments();
+        const std::string strErr = testing::internal::GetCapturedStderr();
+        calls.reset();
+        EXPECT_TRUE(
+            strErr.starts_with("dolmi: unsaved changes of \"Untitled\" could not be kept: "))
+            << strErr;
+        EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+        EXPECT_EQ(strErr.find("Disk full") != std::string::npos, bDiskFull) << strErr;
+        EXPECT_EQ(CTempDir::ReadBytes(strBlocker), Bytes{});
+        EXPECT_TRUE(RecoveryFiles().empty());
+        EXPECT_TRUE(Running());
+        EXPECT_TRUE(Doc()->HasUnsettledChanges());
+    }
 }
