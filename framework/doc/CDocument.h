@@ -96,7 +96,9 @@ public:
     virtual bool CanCloseFrame(CFrameWnd* pFrame);
     // Whether the document may be replaced or closed: a modified document asks
     // "Save changes to %1?" (Yes saves, Cancel refuses). A document whose load
-    // failed part-way is dropped without a question: it is never written.
+    // failed part-way is dropped without a question: it is never written. So
+    // are settled changes (SettleChanges): the end of the session that
+    // settled them closes the windows, and must not ask again.
     virtual bool SaveModified();
     // Saves under strPathName, or, without one, under a name chosen in the
     // Save As dialog. With bReplace the name becomes the document's. True on

@@ -59,10 +59,13 @@ CSessionSignals::CSessionSignals()
                          while (::read(m_fdRead, buffer, sizeof buffer) > 0)
                          {
                          }
-                         // Nobody is asked: what was not saved is kept aside.
+                         // Nobody is asked: what was not saved is kept aside,
+                         // and the loop ends without closing the windows first
+                         // (Qt's quit() would close them, which asks about a
+                         // document that could not be kept).
                          if (CWinApp* pApp = AfxGetApp())
                              pApp->KeepUnsavedDocuments();
-                         QCoreApplication::quit();
+                         QCoreApplication::exit(0);
                      });
 
     struct sigaction action

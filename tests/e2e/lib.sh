@@ -62,6 +62,8 @@ E2E_PLATFORM= # the program's Qt platform; its own choice when empty
 # The program's settings live here for the whole test, across its runs; a
 # test may put a settings file here before the first start.
 export XDG_CONFIG_HOME="$E2E_WORK/config"
+# Recovery files of unsaved points go here, never to the user's own folder.
+export XDG_STATE_HOME="$E2E_WORK/state"
 
 e2e_fail() {
     echo "FAIL: $*" >&2

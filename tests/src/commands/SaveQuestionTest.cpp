@@ -417,7 +417,7 @@ TEST_F(SaveQuestion, SessionEndWithoutInteractionKeepsThePoints)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(RecoveryFiles().size(), 2u);
 
-    // No Save after a No at the session's question either.
+    // No recovery file after a No at the session's question either.
     Doc()->SetModifiedFlag(false);
     Click({6, 6});
     CFakeSessionQuery interactive(true);
@@ -427,9 +427,30 @@ TEST_F(SaveQuestion, SessionEndWithoutInteractionKeepsThePoints)
     m_pApp->KeepUnsavedDocuments();
     EXPECT_EQ(RecoveryFiles().size(), 2u);
 
+    // The session manager then closes the windows (Qt does so when it is
+    // told to end): nothing is asked again.
+    Frame()->SendMessage(WM_CLOSE);
+    Settle();
+    EXPECT_EQ(driver.Handled(), 1);
+    EXPECT_FALSE(Running());
+}
+
+// A recovery file opens again as a point file.
+TEST_F(SaveQuestion, RecoveryFileOpensWithItsPoints)
+{
+    ClickPoints();
+    testing::internal::CaptureStderr();
+    m_pApp->KeepUnsavedDocuments();
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::string> files = RecoveryFiles();
+    ASSERT_EQ(files.size(), 1u);
     Doc()->SetModifiedFlag(false);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    ASSERT_EQ(Doc()->m_nCount, 0);
     ASSERT_NE(m_pApp->OpenDocumentFile(files[0]), nullptr);
-    EXPECT_EQ(Doc()->m_nCount, static_cast<int>(g_clicks.size()));
+    ASSERT_EQ(Doc()->m_nCount, static_cast<int>(g_clicks.size()));
+    for (std::size_t i = 0; i < g_clicks.size(); ++i)
+        EXPECT_EQ(Doc()->m_pt[i], CPoint(g_clicks[i].x(), g_clicks[i].y()));
     EXPECT_EQ(Doc()->GetTitle(), std::filesystem::path(files[0]).filename().string());
 }
 
