@@ -318,7 +318,7 @@ bool CDocument::CanCloseFrame(CFrameWnd* pFrame)
 
 bool CDocument::SaveModified()
 {
-    if (!IsModified() || m_bLoadIncomplete)
+    if (!IsModified() || m_bLoadIncomplete || m_bChangesSettled)
         return true;
 
     std::string strName = m_strPathName.empty() ? m_strTitle : AfxGetFileTitle(m_strPathName);
