@@ -25,7 +25,7 @@ for p in "${points[@]}"; do
 done
 
 e2e_keys "$win" alt+f x
-e2e_keys "$(e2e_wait_window Dolmi)" alt+n
+e2e_answer alt+n
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 echo "PASS"

@@ -25,13 +25,6 @@ click_points() {
     done
     e2e_wait_pixel "$shot" $((vx + xy[i - 2] + 4)) $((vy + xy[i - 1])) 000000
 }
-# The question, answered with a key: Escape (Cancel), alt+n (No), alt+y (Yes).
-answer() {
-    local box
-    box=$(e2e_wait_window Dolmi)
-    e2e_keys "$box" "$1"
-    e2e_wait_gone Dolmi
-}
 view_of() {
     win=$(e2e_wait_window "$1")
     read -r vx vy < <(e2e_view_origin "$win" "$shot")
@@ -42,18 +35,18 @@ e2e_start_dolmi
 view_of "Untitled - Dolmi"
 click_points 100 100 160 120
 e2e_keys "$win" ctrl+n
-answer Escape
+e2e_answer Escape
 e2e_expect_circle "$shot" $((vx + 100)) $((vy + 100))
 e2e_expect_circle "$shot" $((vx + 160)) $((vy + 120))
 e2e_keys "$win" ctrl+n
-answer alt+n
+e2e_answer alt+n
 e2e_wait_pixel "$shot" $((vx + 95)) $((vy + 100)) ffffff
 e2e_expect_blank "$shot" $((vx + 160)) $((vy + 120))
 
 # Exit, Yes: the untitled points go through Save As, then the program ends.
 click_points 120 80 200 90
 e2e_keys "$win" alt+f x
-answer alt+y
+e2e_answer alt+y
 e2e_choose_file "Save As" saved
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "Exit after Yes ended with status $E2E_EXIT_STATUS"
@@ -65,12 +58,12 @@ view_of "other - Dolmi"
 click_points 50 60
 e2e_keys "$win" ctrl+o
 e2e_choose_file Open saved
-answer Escape
+e2e_answer Escape
 e2e_wait_window "other - Dolmi" >/dev/null
 e2e_expect_circle "$shot" $((vx + 50)) $((vy + 60))
 e2e_keys "$win" ctrl+o
 e2e_choose_file Open saved
-answer alt+n
+e2e_answer alt+n
 view_of "saved - Dolmi"
 e2e_wait_pixel "$shot" $((vx + 115)) $((vy + 80)) 000000
 e2e_expect_blank "$shot" $((vx + 50)) $((vy + 60))
@@ -80,7 +73,7 @@ e2e_expect_points "$files/other" 300 200
 click_points 40 150
 e2e_open_menu "$win" alt+f >/dev/null
 e2e_menu_keys 2
-answer alt+y
+e2e_answer alt+y
 view_of "other - Dolmi"
 e2e_expect_points "$files/saved" 120 80 200 90 40 150
 e2e_wait_pixel "$shot" $((vx + 295)) $((vy + 200)) 000000
@@ -88,7 +81,7 @@ e2e_wait_pixel "$shot" $((vx + 295)) $((vy + 200)) 000000
 # The close box: Cancel keeps the program and its points.
 click_points 400 100 420 130
 e2e_keys "$win" alt+F4
-answer Escape
+e2e_answer Escape
 view_of "other - Dolmi"
 e2e_expect_circle "$shot" $((vx + 400)) $((vy + 100))
 
