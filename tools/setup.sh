@@ -31,6 +31,7 @@ test_packages=(
     lintian # checks the Debian package
     at-spi2-core dbus-daemon python3-pyatspi gir1.2-atspi-2.0 # the accessibility test
     libxtst-dev  # the benchmarks' own clicks, timed to the pixel (bench/xdrive)
+    libsm-dev    # the end-to-end tests' own session manager (tests/e2e/xsmp)
 )
 
 if [ "${1:-}" = --test ]; then
