@@ -5,7 +5,8 @@
 # Yes saves them first (through Save As when the document has no name). A
 # SIGTERM with unsaved points keeps them in a recovery file, named on
 # standard error, that File > Open brings back; without unsaved points a
-# signal leaves no such file.
+# signal leaves no such file, and one that cannot be written is said there
+# without holding up the end.
 source "$(dirname "$0")/lib.sh"
 
 files="$E2E_WORK/files"
@@ -112,4 +113,17 @@ e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the second SIGTERM ended with status $E2E_EXIT_STATUS"
 after=("$XDG_STATE_HOME"/dolmi/*)
 [ ${#after[@]} = 1 ] || e2e_fail "an unmodified document left a file: ${after[*]}"
+
+# A recovery file that cannot be written (a file stands where its folder
+# would be) is said on standard error; the program still ends at once,
+# without a question.
+: >"$E2E_WORK/blocker"
+XDG_STATE_HOME="$E2E_WORK/blocker" e2e_start_dolmi
+view_of "Untitled - Dolmi"
+click_points 60 70
+kill -s TERM "$E2E_DOLMI_PID"
+e2e_wait_exit
+[ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "SIGTERM after a failed recovery ended with status $E2E_EXIT_STATUS"
+grep -q '^dolmi: unsaved changes of "Untitled" could not be kept: ' "$E2E_WORK/dolmi.log" ||
+    e2e_fail "standard error does not say that the points could not be kept: $(cat "$E2E_WORK/dolmi.log")"
 echo "PASS"
