@@ -2,9 +2,10 @@
 buttons through their accessible action.
 
     AccessibleTree.py tree APP             prints the tree, one object a line:
-                                           depth, role, name, states, actions
-                                           (tab-separated, a tab in a name as \\t;
-                                           lists comma-separated)
+                                           depth, role, name, states, actions,
+                                           the actions' key bindings (tab-separated,
+                                           a tab in a name as \\t; lists
+                                           comma-separated)
     AccessibleTree.py press APP ROLE NAME  does the press action of the first
                                            object of that role and name
 
@@ -38,6 +39,14 @@ def actions(obj):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+def key_bindings(obj):
+    try:
+        action = obj.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getKeyBinding(i) for i in range(action.nActions)]
+
+
 def walk(obj, depth=0):
     yield depth, obj
     for i in range(obj.childCount):
@@ -50,7 +59,8 @@ def line(depth, obj):
     states = [text for state, text in STATES.items() if obj.getState().contains(state)]
     # A tab in a name (a menu item's key) is written as \\t.
     name = obj.name.replace("\t", "\\t")
-    return "\t".join([str(depth), obj.getRoleName(), name, ",".join(states), ",".join(actions(obj))])
+    return "\t".join([str(depth), obj.getRoleName(), name, ",".join(states), ",".join(actions(obj)),
+                      ",".join(key_bindings(obj))])
 
 
 def main(argv):
