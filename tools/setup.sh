@@ -9,6 +9,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libx11-dev
+    libglib2.0-dev # GBookmarkFile: the desktop's recent files
     binutils-mingw-w64-i686 cpp
     fonts-noto-cjk
     dpkg-dev # dpkg-buildflags gives the release build Debian's hardening flags

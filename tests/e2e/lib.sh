@@ -62,6 +62,8 @@ E2E_PLATFORM= # the program's Qt platform; its own choice when empty
 # The program's settings live here for the whole test, across its runs; a
 # test may put a settings file here before the first start.
 export XDG_CONFIG_HOME="$E2E_WORK/config"
+# And the desktop's data (the recent files that Dolmi adds to).
+export XDG_DATA_HOME="$E2E_WORK/data"
 
 e2e_fail() {
     echo "FAIL: $*" >&2
