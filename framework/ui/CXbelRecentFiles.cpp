@@ -218,8 +218,12 @@ std::string CXbelRecentFiles::WriteTarget() const
     return m_strFileName;
 }
 
-void CXbelRecentFiles::Report(const std::string& strWhat) const
+void CXbelRecentFiles::Report(const std::string& strWhat)
 {
+    // Once a run: a list that cannot be read stays so at every add.
+    if (m_bReported)
+        return;
+    m_bReported = true;
     std::fprintf(stderr, "dolmi: %s; the desktop's recent files are left as they are\n",
                  strWhat.c_str());
 }

@@ -16,8 +16,9 @@
 //
 // A missing file (or folder) is made, readable by the user alone. A file
 // that cannot be read (no regular file, too large, not readable) or parsed
-// is left exactly as it is and the add is dropped, with one line on
-// standard error, so that no entry of another program is lost. The file is
+// is left exactly as it is and the add is dropped, so that no entry of
+// another program is lost; the first such failure of a run is told in one
+// line on standard error. The file is
 // replaced atomically; a symbolic link keeps leading to the file it names.
 class CXbelRecentFiles : public CDesktopRecentFiles
 {
@@ -46,10 +47,12 @@ private:
     ReadResult ReadFile(std::string& strData, std::string& strReason) const;
     // The file the new content replaces: where a symbolic link leads.
     std::string WriteTarget() const;
-    // One line on standard error: what went wrong, and that nothing changed.
-    void Report(const std::string& strWhat) const;
+    // One line on standard error, the first time only: what went wrong, and
+    // that nothing changed.
+    void Report(const std::string& strWhat);
 
     std::string m_strFileName;
     std::string m_strAppName;
     std::string m_strExec;
+    bool m_bReported = false;
 };

@@ -60,7 +60,8 @@ expect_entry "$files/saved"
 e2e_expect_recent "$files/saved" "$files/opened"
 
 # Second run, with a damaged list: the open and a save of a new point work,
-# the list stays byte for byte, and one line on standard error says why.
+# the list stays byte for byte, and one line on standard error (for the two
+# adds) says why.
 printf 'not a list of bookmarks\n' >"$xbel"
 cp "$xbel" "$E2E_WORK/damaged"
 e2e_start_dolmi opened
@@ -79,6 +80,6 @@ e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the second run ended with status $E2E_EXIT_STATUS"
 cmp -s "$xbel" "$E2E_WORK/damaged" || e2e_fail "the damaged list was changed: $(cat "$xbel")"
 said=$(grep -c "recently-used.xbel" "$E2E_WORK/dolmi.log" || true)
-[ "$said" -ge 1 ] || e2e_fail "nothing was said of the damaged list: $(cat "$E2E_WORK/dolmi.log")"
+[ "$said" = 1 ] || e2e_fail "$said lines, not one, told of the damaged list: $(cat "$E2E_WORK/dolmi.log")"
 e2e_expect_recent "$files/opened" "$files/saved"
 echo "PASS"

@@ -7,7 +7,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -232,6 +234,14 @@ TEST_F(XbelRecentFilesTest, AFileThatCannotBeReadIsLeftAsItIs)
         EXPECT_NE(strSaid.find(Xbel()), std::string::npos) << c.pszName << ": " << strSaid;
         EXPECT_EQ(std::count(strSaid.begin(), strSaid.end(), '\n'), 1) << c.pszName << ": " << strSaid;
     }
+    // Said once a run, not at every open and save.
+    CXbelRecentFiles recent(Xbel(), kAppName, kExec);
+    ::testing::internal::CaptureStderr();
+    recent.Add(Points());
+    recent.Add(Points("other"));
+    const std::string strSaid = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(strSaid.begin(), strSaid.end(), '\n'), 1) << strSaid;
+    EXPECT_EQ(ReadAll(Xbel()), cases[std::size(cases) - 1].strText);
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>({"data"}));
     EXPECT_EQ(std::filesystem::directory_iterator(m_dir / "data")->path().filename(),
               "recently-used.xbel");
