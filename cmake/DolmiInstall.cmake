@@ -123,7 +123,9 @@ if(DOLMI_TESTS)
                      ${dolmi_data_dir}/${DOLMI_APP_ID}.metainfo.xml)
     add_test(NAME package.KoreanFonts
              COMMAND bash ${dolmi_package_tests}/CheckKoreanFonts.sh
-                     ${PROJECT_SOURCE_DIR}/src/res/dolmi.rc ${DOLMI_KOREAN_FONTS})
+                     ${PROJECT_SOURCE_DIR}/src/res/dolmi.rc
+                     ${PROJECT_SOURCE_DIR}/framework/resource/AfxStrings.rc
+                     -- ${DOLMI_KOREAN_FONTS})
     add_test(NAME package.ManualPage
              COMMAND bash ${dolmi_package_tests}/CheckManualPage.sh ${dolmi_data_dir}/dolmi.1)
     add_test(NAME package.Install
