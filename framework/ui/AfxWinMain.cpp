@@ -30,8 +30,8 @@ int AfxWinMain(int argc, char** argv)
     CModalFocusKeeper modalFocusKeeper;
     AfxSetUserInterface(&userInterface);
     // The command line is the desktop entry's: the program takes paths.
-    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(),
-                                        AFX_DESKTOP_FILE_NAME, "dolmi %f");
+    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(), AFX_DESKTOP_FILE_NAME,
+                                        "dolmi %f");
     AfxSetDesktopRecentFiles(&desktopRecentFiles);
 
     CWinApp* pApp = AfxGetApp();

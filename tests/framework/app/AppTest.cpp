@@ -263,9 +263,8 @@ TEST_F(AppTest, PathsGoToTheDesktopsRecentFilesUnlessThePolicySaysNo)
         m_app.AddToRecentFileList("/a/one");
         m_app.AddToRecentFileList("/a/two");
         AfxSetDesktopRecentFiles(nullptr);
-        EXPECT_EQ(desktop.paths,
-                  c.bDesktop ? std::vector<std::string>({"/a/one", "/a/two"})
-                             : std::vector<std::string>())
+        EXPECT_EQ(desktop.paths, c.bDesktop ? std::vector<std::string>({"/a/one", "/a/two"})
+                                            : std::vector<std::string>())
             << c.pszPolicy << " " << c.nMaxMRU;
     }
 }

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
@@ -85,8 +85,7 @@ public:
     std::size_t AppCount(const std::string& strUri) const
     {
         gsize nLength = 0;
-        gchar** apps =
-            g_bookmark_file_get_applications(m_pFile, strUri.c_str(), &nLength, nullptr);
+        gchar** apps = g_bookmark_file_get_applications(m_pFile, strUri.c_str(), &nLength, nullptr);
         g_strfreev(apps);
         return nLength;
     }
@@ -191,7 +190,8 @@ TEST_F(XbelRecentFilesTest, OtherProgramsEntriesStayAndASecondAddCountsTwice)
     const CBookmarks bookmarks(Xbel());
     ASSERT_TRUE(bookmarks.Loaded()) << bookmarks.Error();
     EXPECT_EQ(bookmarks.Size(), 3);
-    const std::optional<AppRecord> office = bookmarks.App("file:///home/me/letter.odt", "LibreOffice");
+    const std::optional<AppRecord> office =
+        bookmarks.App("file:///home/me/letter.odt", "LibreOffice");
     ASSERT_TRUE(office.has_value());
     EXPECT_EQ(office->nCount, 3u);
     EXPECT_EQ(bookmarks.MimeType("file:///home/me/letter.odt"),
@@ -232,7 +232,8 @@ TEST_F(XbelRecentFilesTest, AFileThatCannotBeReadIsLeftAsItIs)
         EXPECT_EQ(ReadAll(Xbel()), c.strText) << c.pszName;
         // One line, naming the file.
         EXPECT_NE(strSaid.find(Xbel()), std::string::npos) << c.pszName << ": " << strSaid;
-        EXPECT_EQ(std::count(strSaid.begin(), strSaid.end(), '\n'), 1) << c.pszName << ": " << strSaid;
+        EXPECT_EQ(std::count(strSaid.begin(), strSaid.end(), '\n'), 1)
+            << c.pszName << ": " << strSaid;
     }
     // Said once a run, not at every open and save.
     CXbelRecentFiles recent(Xbel(), kAppName, kExec);
