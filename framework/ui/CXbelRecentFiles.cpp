@@ -101,35 +101,43 @@ void CXbelRecentFiles::Add(const std::string& strPathName)
         Report(strPathName + " has no URI (" + uriError.Message() + ")");
         return;
     }
+    const BookmarkFilePtr pBookmarks(g_bookmark_file_new());
+    if (!Load(pBookmarks.get()))
+        return;
+    g_bookmark_file_add_application(pBookmarks.get(), pszUri.get(), m_strAppName.c_str(),
+                                    m_strExec.c_str());
+    g_bookmark_file_set_mime_type(pBookmarks.get(), pszUri.get(), kMimeType);
+    Save(pBookmarks.get());
+}
 
+bool CXbelRecentFiles::Load(GBookmarkFile* pBookmarks)
+{
     std::string strData;
     std::string strReason;
     const ReadResult eRead = ReadFile(strData, strReason);
     if (eRead == ReadResult::Refused)
     {
         Report(m_strFileName + " " + strReason);
-        return;
+        return false;
     }
-    const BookmarkFilePtr pBookmarks(g_bookmark_file_new());
     // An empty file holds no entry to lose; it is taken as a new one.
-    if (eRead == ReadResult::Read && !strData.empty())
+    if (eRead == ReadResult::Missing || strData.empty())
+        return true;
+    CGError parseError;
+    if (!g_bookmark_file_load_from_data(pBookmarks, strData.data(), strData.size(),
+                                        parseError.Out()))
     {
-        CGError parseError;
-        if (!g_bookmark_file_load_from_data(pBookmarks.get(), strData.data(), strData.size(),
-                                            parseError.Out()))
-        {
-            Report(m_strFileName + " cannot be read (" + parseError.Message() + ")");
-            return;
-        }
+        Report(m_strFileName + " cannot be read (" + parseError.Message() + ")");
+        return false;
     }
+    return true;
+}
 
-    g_bookmark_file_add_application(pBookmarks.get(), pszUri.get(), m_strAppName.c_str(),
-                                    m_strExec.c_str());
-    g_bookmark_file_set_mime_type(pBookmarks.get(), pszUri.get(), kMimeType);
-
+void CXbelRecentFiles::Save(GBookmarkFile* pBookmarks)
+{
     gsize nLength = 0;
     CGError formatError;
-    const GStringPtr pszXml(g_bookmark_file_to_data(pBookmarks.get(), &nLength, formatError.Out()));
+    const GStringPtr pszXml(g_bookmark_file_to_data(pBookmarks, &nLength, formatError.Out()));
     if (!pszXml)
     {
         Report(m_strFileName + " cannot be written (" + formatError.Message() + ")");

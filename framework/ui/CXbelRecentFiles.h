@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct _GBookmarkFile; // GLib's GBookmarkFile
+
 // The desktop's recent files as the freedesktop bookmark file
 // (recently-used.xbel) that GTK and KDE programs share, read and written
 // through GLib's GBookmarkFile.
@@ -44,6 +46,10 @@ private:
         Missing, // no file by that name yet
         Refused, // strReason says why it is left alone
     };
+    // Reads the file into pBookmarks; false (and told) when it is left alone.
+    bool Load(_GBookmarkFile* pBookmarks);
+    // Replaces the file with pBookmarks; told when it cannot.
+    void Save(_GBookmarkFile* pBookmarks);
     ReadResult ReadFile(std::string& strData, std::string& strReason) const;
     // The file the new content replaces: where a symbolic link leads.
     std::string WriteTarget() const;
