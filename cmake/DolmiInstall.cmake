@@ -121,8 +121,12 @@ if(DOLMI_TESTS)
     add_test(NAME package.Metainfo
              COMMAND bash ${dolmi_package_tests}/CheckMetainfo.sh
                      ${dolmi_data_dir}/${DOLMI_APP_ID}.metainfo.xml)
+    # Lays texts out as Qt draws them, and finds those without a glyph.
+    add_executable(dolmi_glyph_check ${dolmi_package_tests}/GlyphCheck.cpp)
+    target_link_libraries(dolmi_glyph_check PRIVATE Qt6::Gui)
+    dolmi_warnings(dolmi_glyph_check)
     add_test(NAME package.KoreanFonts
-             COMMAND bash ${dolmi_package_tests}/CheckKoreanFonts.sh
+             COMMAND bash ${dolmi_package_tests}/CheckKoreanFonts.sh $<TARGET_FILE:dolmi_glyph_check>
                      ${PROJECT_SOURCE_DIR}/src/res/dolmi.rc
                      ${PROJECT_SOURCE_DIR}/framework/resource/AfxStrings.rc
                      -- ${DOLMI_KOREAN_FONTS})
