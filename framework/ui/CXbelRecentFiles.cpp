@@ -145,6 +145,11 @@ void CXbelRecentFiles::Save(GBookmarkFile* pBookmarks)
     }
     const std::string strTarget = WriteTarget();
     const GStringPtr pszFolder(g_path_get_dirname(strTarget.c_str()));
+    if (!MayMakeIn(pszFolder.get()))
+    {
+        Report("the folder of " + m_strFileName + " belongs to another user");
+        return;
+    }
     if (g_mkdir_with_parents(pszFolder.get(), 0700) != 0)
     {
         Report("the folder of " + m_strFileName + " cannot be made (" + std::strerror(errno) + ")");
@@ -177,6 +182,13 @@ CXbelRecentFiles::ReadResult CXbelRecentFiles::ReadFile(std::string& strData,
         strReason = "is no regular file";
         return ReadResult::Refused;
     }
+    // Replaced, another user's list would become ours (run as root with
+    // that user's HOME, say), and that user's programs could no longer read it.
+    if (status.st_uid != ::geteuid())
+    {
+        strReason = "belongs to another user";
+        return ReadResult::Refused;
+    }
     if (status.st_size > kMaxFileSize)
     {
         strReason = "is too large";
@@ -202,6 +214,24 @@ CXbelRecentFiles::ReadResult CXbelRecentFiles::ReadFile(std::string& strData,
             return ReadResult::Refused;
         }
     }
+}
+
+bool CXbelRecentFiles::MayMakeIn(const std::string& strFolder)
+{
+    // Only root may write into other users' folders; it makes nothing there
+    // that the user could not remove or read.
+    if (::geteuid() != 0)
+        return true;
+    std::string strPath = strFolder;
+    struct stat status = {};
+    while (::stat(strPath.c_str(), &status) != 0)
+    {
+        const GStringPtr pszUp(g_path_get_dirname(strPath.c_str()));
+        if (strPath == pszUp.get())
+            return true;
+        strPath = pszUp.get();
+    }
+    return status.st_uid == 0;
 }
 
 std::string CXbelRecentFiles::WriteTarget() const

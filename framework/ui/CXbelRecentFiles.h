@@ -17,8 +17,8 @@ struct _GBookmarkFile; // GLib's GBookmarkFile
 // that entry; other programs' entries stay as they were.
 //
 // A missing file (or folder) is made, readable by the user alone. A file
-// that cannot be read (no regular file, too large, not readable) or parsed
-// is left exactly as it is and the add is dropped, so that no entry of
+// that cannot be read (no regular file, too large, not readable, another
+// user's) or parsed is left exactly as it is and the add is dropped, so that no entry of
 // another program is lost; the first such failure of a run is told in one
 // line on standard error. The file is
 // replaced atomically; a symbolic link keeps leading to the file it names.
@@ -51,6 +51,9 @@ private:
     // Replaces the file with pBookmarks; told when it cannot.
     void Save(_GBookmarkFile* pBookmarks);
     ReadResult ReadFile(std::string& strData, std::string& strReason) const;
+    // Whether a new file may be made in the folder (or in the nearest folder
+    // above it that exists): a process of root's only in a folder of root's.
+    static bool MayMakeIn(const std::string& strFolder);
     // The file the new content replaces: where a symbolic link leads.
     std::string WriteTarget() const;
     // One line on standard error, the first time only: what went wrong, and

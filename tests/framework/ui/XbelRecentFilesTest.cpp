@@ -132,6 +132,14 @@ const char* const kOthersList =
 </xbel>
 )";
 
+// The list above, with the file both programs used.
+std::string OthersList(const std::string& strSharedUri)
+{
+    std::string strList = kOthersList;
+    strList.replace(strList.find("@SHARED@"), 8, strSharedUri);
+    return strList;
+}
+
 class XbelRecentFilesTest : public ::testing::Test
 {
 protected:
@@ -177,10 +185,8 @@ TEST_F(XbelRecentFilesTest, FirstAddMakesTheFolderAndAFileForTheUserAlone)
 TEST_F(XbelRecentFilesTest, OtherProgramsEntriesStayAndASecondAddCountsTwice)
 {
     MakeDataFolder();
-    std::string strList = kOthersList;
     const std::string strShared = UriOf(Points());
-    strList.replace(strList.find("@SHARED@"), 8, strShared);
-    WriteAll(Xbel(), strList);
+    WriteAll(Xbel(), OthersList(strShared));
     ::chmod(Xbel().c_str(), 0644);
 
     EXPECT_EQ(Add(Points()), "");
@@ -262,6 +268,31 @@ TEST_F(XbelRecentFilesTest, WhatIsNoRegularFileIsNeitherWaitedOnNorReplaced)
     std::filesystem::create_directory(Xbel());
     EXPECT_NE(Add(Points()), "");
     EXPECT_TRUE(std::filesystem::is_directory(Xbel()));
+}
+
+// Run as root with another user's HOME (su without "-"), Dolmi would
+// otherwise leave that user a list that only root can read.
+TEST_F(XbelRecentFilesTest, AnotherUsersListOrFolderIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t kOtherUser = 65534; // nobody
+    MakeDataFolder();
+    const std::string strList = OthersList("file:///home/me/x");
+    WriteAll(Xbel(), strList);
+    ASSERT_EQ(::chown(Xbel().c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_NE(Add(Points()).find("another user"), std::string::npos);
+    EXPECT_EQ(ReadAll(Xbel()), strList);
+    struct stat status = {};
+    ASSERT_EQ(::stat(Xbel().c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kOtherUser);
+
+    // Nor does root make a folder or a file in another user's home.
+    std::filesystem::remove_all(m_dir / "data");
+    ASSERT_EQ(::chown(m_dir.Path().c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_NE(Add(Points()).find("another user"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "data"));
+    ASSERT_EQ(::chown(m_dir.Path().c_str(), 0, 0), 0);
 }
 
 TEST_F(XbelRecentFilesTest, AnEmptyFileIsANewList)
