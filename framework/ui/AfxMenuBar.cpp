@@ -2,11 +2,11 @@
 
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CMenuKeyGuard.h"
 #include "framework/ui/CMenuStyle.h"
 #include "framework/ui/CWndImpl.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -47,63 +47,6 @@ ItemText SplitItemText(const std::string& strText)
     if (key.toString(QKeySequence::NativeText) != strKey)
         return {strWhole, key};
     return {strWhole.left(nTab), key};
-}
-
-// The items' shortcuts are for reading only: the frame's accelerator table
-// alone turns keys into commands. Where an item's shortcut could fire (the
-// menu bar or a pop-up has the keyboard), its key is claimed before Qt looks
-// for shortcuts, and goes on as a key press, the way it went without them.
-class CMenuKeyGuard : public QObject
-{
-public:
-    explicit CMenuKeyGuard(QMenuBar* pBar) : QObject(pBar), m_pBar(pBar) {}
-
-protected:
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override
-    {
-        if (pEvent->type() == QEvent::ShortcutOverride &&
-            IsItemKey(*static_cast<QKeyEvent*>(pEvent)))
-        {
-            pEvent->accept();
-            return true;
-        }
-        return QObject::eventFilter(pObject, pEvent);
-    }
-
-private:
-    bool IsItemKey(const QKeyEvent& key) const
-    {
-        const QKeySequence pressed(key.keyCombination());
-        for (QAction* pTitle : m_pBar->actions())
-        {
-            if (pTitle->menu() != nullptr && HasItemKey(*pTitle->menu(), pressed))
-                return true;
-        }
-        return false;
-    }
-    static bool HasItemKey(const QMenu& menu, const QKeySequence& pressed)
-    {
-        for (QAction* pAction : menu.actions())
-        {
-            if (pAction->shortcut() == pressed ||
-                (pAction->menu() != nullptr && HasItemKey(*pAction->menu(), pressed)))
-                return true;
-        }
-        return false;
-    }
-
-    QMenuBar* m_pBar;
-};
-
-// The menu bar's key guard, made with its first use.
-CMenuKeyGuard* KeyGuardOf(QMenuBar* pBar)
-{
-    for (QObject* pChild : pBar->children())
-    {
-        if (auto* pGuard = dynamic_cast<CMenuKeyGuard*>(pChild))
-            return pGuard;
-    }
-    return new CMenuKeyGuard(pBar);
 }
 
 // A pop-up announces the items that the pointer highlights, but not a
@@ -160,7 +103,7 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
     }
     new CSeparatorWatcher(pQMenu, frame, pMenu);
     if (QMainWindow* pMain = AfxGetMainWindow(frame))
-        pQMenu->installEventFilter(KeyGuardOf(pMain->menuBar()));
+        pQMenu->installEventFilter(CMenuKeyGuard::Of(*pMain->menuBar()));
     QObject::connect(pQMenu, &QMenu::hovered, AfxGetReceiver(frame),
                      [pFrame, pMenu](QAction* pAction)
                      {
@@ -236,12 +179,11 @@ bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu)
             return false;
         if (bSeparator)
             continue;
-        if (item.pPopup == nullptr && pAction->data().toUInt() != item.nID)
-            return false;
         if (item.pPopup == nullptr)
         {
             const ItemText text = SplitItemText(item.strText);
-            if (pAction->text() != text.strText || pAction->shortcut() != text.key)
+            if (pAction->data().toUInt() != item.nID || pAction->text() != text.strText ||
+                pAction->shortcut() != text.key)
                 return false;
         }
         if (item.pPopup != nullptr)
@@ -282,7 +224,7 @@ void AfxBuildMenuBar(CFrameWnd& frame)
         return;
     QMenuBar* pBar = pMain->menuBar();
     pBar->clear();
-    pMain->installEventFilter(KeyGuardOf(pBar));
+    pMain->installEventFilter(CMenuKeyGuard::Of(*pBar));
     // The pop-ups highlight grayed items too; one style serves them all.
     const QString strStyleName = QStringLiteral("MenuStyle");
     auto* pStyle = pBar->findChild<QProxyStyle*>(strStyleName, Qt::FindDirectChildrenOnly);
