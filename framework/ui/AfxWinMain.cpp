@@ -4,21 +4,28 @@
 #include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/AfxToolkitTranslation.h"
+#include "framework/ui/CDisplayOpenCheck.h"
 #include "framework/ui/CModalFocusKeeper.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "framework/ui/CSessionQuery.h"
 #include "framework/ui/CSessionSignals.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/CXbelRecentFiles.h"
 
 #include <QApplication>
 #include <QSessionManager>
+
+#include <memory>
 
 int AfxWinMain(int argc, char** argv)
 {
     // Qt takes its own options (-style, -session, -reverse...) out of argv
     // and shortens the count; the application sees only what remains.
     int nQtArgc = argc;
+    // Without a display the program says so in one line and ends with 1.
+    auto pDisplayCheck = std::make_unique<CDisplayOpenCheck>(argc, argv);
     QApplication app(nQtArgc, argv);
+    pDisplayCheck.reset();
     QGuiApplication::setDesktopFileName(AFX_DESKTOP_FILE_NAME);
     // The loop ends when the main window is destroyed, not when the last
     // window hides.
@@ -29,6 +36,10 @@ int AfxWinMain(int argc, char** argv)
     CQtUserInterface userInterface;
     CModalFocusKeeper modalFocusKeeper;
     AfxSetUserInterface(&userInterface);
+    // The command line is the desktop entry's: the program takes paths.
+    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(), AFX_DESKTOP_FILE_NAME,
+                                        "dolmi %f");
+    AfxSetDesktopRecentFiles(&desktopRecentFiles);
 
     CWinApp* pApp = AfxGetApp();
     int nReturnCode = -1;
@@ -64,6 +75,7 @@ int AfxWinMain(int argc, char** argv)
     }
     // Windows destroyed last are deleted now, while Qt still runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfxSetDesktopRecentFiles(nullptr);
     AfxSetUserInterface(nullptr);
     return nReturnCode;
 }
