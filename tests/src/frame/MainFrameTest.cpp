@@ -321,6 +321,7 @@ TEST_F(MainFrame, ItemKeysRunTheirCommandOnceThroughTheAcceleratorTable)
         SCOPED_TRACE(static_cast<int>(eState));
         Click({30, 30});
         ASSERT_GT(Doc()->m_nCount, 0);
+        Doc()->SetModifiedFlag(false); // as if saved: New asks nothing
         ViewWidget()->setFocus();
         if (eState == EState::MenuBarSelected)
         {
