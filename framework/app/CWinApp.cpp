@@ -9,17 +9,17 @@
 #include "framework/core/CUserInterface.h"
 #include "framework/doc/AfxRecovery.h"
 #include "framework/doc/CDocManager.h"
-#include "framework/doc/CDocument.h"
 #include "framework/doc/CDocTemplate.h"
+#include "framework/doc/CDocument.h"
 #include "framework/doc/CWndLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
-#include <optional>
 #include <utility>
 
 namespace
@@ -293,7 +293,8 @@ void CWinApp::KeepUnsavedDocuments()
         if (!pDoc->HasUnsettledChanges())
             continue;
         std::string strFailure;
-        const std::string strWhose = m_strExeName + ": unsaved changes of \"" + pDoc->GetTitle() + "\"";
+        const std::string strWhose =
+            m_strExeName + ": unsaved changes of \"" + pDoc->GetTitle() + "\"";
         if (const std::optional<std::string> strPath = AfxWriteRecoveryFile(*pDoc, strFailure))
         {
             pDoc->SettleChanges();

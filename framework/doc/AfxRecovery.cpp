@@ -2,10 +2,10 @@
 
 #include "framework/doc/CDocument.h"
 #include "framework/file/AfxPath.h"
+#include "framework/file/CFileException.h"
 #include "framework/file/COsCalls.h"
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,9 +16,14 @@ constexpr const char* kFilePrefix = "recovered-";
 constexpr const char* kFileSuffix = ".points";
 constexpr int kMaxNamesPerSecond = 1000;
 
-std::string ErrnoText(const std::string& strWhat, int nErrno)
+// The file layer's words for a failed call on the file or folder.
+std::string FailureText(const std::string& strPath, int nErrno)
 {
-    return strWhat + ": " + std::strerror(nErrno);
+    const CFileException fe(CFileException::OsErrorToException(nErrno), nErrno, strPath);
+    std::string strText;
+    if (!fe.GetErrorMessage(strText))
+        strText = strPath;
+    return strText;
 }
 
 // Makes the folder and every missing folder above it, each with mode 0700.
@@ -29,10 +34,10 @@ bool MakeFolder(const std::string& strFolder, std::string& rstrFailure)
     {
         const std::string strPart = strFolder.substr(0, nSlash);
         struct stat st = {};
-        if (os.Stat(strPart.c_str(), &st) != 0 &&
-            os.Mkdir(strPart.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        if (os.Stat(strPart.c_str(), &st) != 0 && os.Mkdir(strPart.c_str(), S_IRWXU) != 0 &&
+            errno != EEXIST)
         {
-            rstrFailure = ErrnoText(strPart, errno);
+            rstrFailure = FailureText(strPart, errno);
             return false;
         }
         if (nSlash == std::string::npos)
@@ -69,7 +74,7 @@ std::optional<std::string> ReserveName(const std::string& strFolder, std::string
         }
         if (errno != EEXIST)
         {
-            rstrFailure = ErrnoText(strPath, errno);
+            rstrFailure = FailureText(strPath, errno);
             return std::nullopt;
         }
     }

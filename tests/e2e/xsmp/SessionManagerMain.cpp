@@ -106,8 +106,8 @@ Status OnNewClient(SmsConn, SmPointer, unsigned long* pMask, SmsCallbacks* pCall
 {
     *pMask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
              SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask |
-             SmsSaveYourselfDoneProcMask | SmsCloseConnectionProcMask |
-             SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask | SmsGetPropertiesProcMask;
+             SmsSaveYourselfDoneProcMask | SmsCloseConnectionProcMask | SmsSetPropertiesProcMask |
+             SmsDeletePropertiesProcMask | SmsGetPropertiesProcMask;
     std::memset(pCallbacks, 0, sizeof *pCallbacks);
     pCallbacks->register_client.callback = OnRegisterClient;
     pCallbacks->interact_request.callback = OnInteractRequest;
@@ -146,8 +146,8 @@ void RunCommand(const std::string& strCommand)
 int main()
 {
     char szError[256] = {};
-    if (!SmsInitialize("dolmi-test", "1.0", OnNewClient, nullptr, TrustEveryHost,
-                       sizeof szError, szError))
+    if (!SmsInitialize("dolmi-test", "1.0", OnNewClient, nullptr, TrustEveryHost, sizeof szError,
+                       szError))
     {
         std::fprintf(stderr, "SmsInitialize: %s\n", szError);
         return 1;

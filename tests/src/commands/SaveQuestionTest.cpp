@@ -213,7 +213,6 @@ protected:
     std::vector<std::string> m_failures;
 };
 
-
 // What the user does at the question.
 enum class Reply
 {
@@ -269,8 +268,9 @@ TEST_F(SaveQuestion, EveryRouteAsksAndEachAnswerHolds)
             {
                 if (bTitled && (reply == Reply::YesSaveAsCancel || reply == Reply::YesSaveFails))
                     continue; // a titled document saves without a dialog
-                SCOPED_TRACE("route " + std::to_string(static_cast<int>(eRoute)) + (bTitled ? ", titled" : ", untitled") +
-                             ", reply " + std::to_string(static_cast<int>(reply)));
+                SCOPED_TRACE("route " + std::to_string(static_cast<int>(eRoute)) +
+                             (bTitled ? ", titled" : ", untitled") + ", reply " +
+                             std::to_string(static_cast<int>(reply)));
                 // A fresh program for each case.
                 TearDown();
                 m_questions.clear();
@@ -321,8 +321,8 @@ TEST_F(SaveQuestion, EveryRouteAsksAndEachAnswerHolds)
                 EXPECT_TRUE(driver.Done()) << driver.Handled() << " windows answered";
                 ASSERT_EQ(m_questions.size(), 1u);
                 EXPECT_EQ(m_questions[0],
-                          std::string("Save changes to ") + (bTitled ? "own" + std::to_string(nCase)
-                                                                     : std::string("Untitled")) +
+                          std::string("Save changes to ") +
+                              (bTitled ? "own" + std::to_string(nCase) : std::string("Untitled")) +
                               "?");
 
                 const bool bSaved = reply == Reply::Yes;
