@@ -546,3 +546,25 @@ TEST_F(SaveQuestion, RecoveryFileThatCannotBeWrittenIsSaidAndLeavesNothing)
         EXPECT_TRUE(Doc()->HasUnsettledChanges());
     }
 }
+
+// A recent file whose open the user declined at the question keeps its
+// entry; the same entry goes once its file, no longer there, fails to open.
+TEST_F(SaveQuestion, RecentEntryStaysOnCancelAndGoesWhenItsFileFails)
+{
+    const std::string strGone = m_files / "gone";
+    m_pApp->AddToRecentFileList(strGone);
+    ClickPoints();
+    CModalDriver driver;
+    driver.Then(Answer(QMessageBox::Cancel));
+    EXPECT_TRUE(m_pApp->OnOpenRecentFile(ID_FILE_MRU_FILE1));
+    ASSERT_TRUE(driver.Done());
+    EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], strGone);
+
+    driver.Then(Answer(QMessageBox::No));
+    driver.Then(Failure());
+    EXPECT_TRUE(m_pApp->OnOpenRecentFile(ID_FILE_MRU_FILE1));
+    ASSERT_TRUE(driver.Done());
+    ASSERT_EQ(m_failures.size(), 1u);
+    EXPECT_EQ(m_failures[0], strGone + " was not found.");
+    EXPECT_EQ((*m_pApp->m_pRecentFileList)[0], "");
+}
