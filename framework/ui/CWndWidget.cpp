@@ -4,45 +4,41 @@
 
 #include <QCloseEvent>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <QtMath>
 
 CWndWidget::CWndWidget(CWnd* pWnd, QWidget* pParent) : QFrame(pParent), m_pWnd(pWnd)
 {
     setMouseTracking(true);
-    // Qt neither clears the widget before a paint nor keeps a picture of its
-    // own: the backing store holds the old pixels under what is painted.
+    // Qt does not clear the widget before a paint: the paint handler draws
+    // over the picture (the backing store's pixels or the widget's image).
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFrameStyle(QFrame::NoFrame);
     setCursor(Qt::ArrowCursor);
+}
+
+bool CWndWidget::KeepsPicture()
+{
+    // X11 and the offscreen platform keep one image of the window between
+    // paints and clear nothing of an opaque window; Wayland's buffers are
+    // cleared where repainted, and other platforms promise nothing.
+    static const bool bPlatformKeeps = QGuiApplication::platformName() == "xcb" ||
+                                       QGuiApplication::platformName() == "offscreen";
+    return s_bKeepPicturesAlways || !bPlatformKeeps;
 }
 
 void CWndWidget::paintEvent(QPaintEvent* pEvent)
 {
     if (m_pWnd != nullptr)
     {
-        CWnd::Impl& impl = m_pWnd->GetImpl();
-        impl.SyncClientSize(contentsRect().size());
-        // What Qt asks for beyond the window's invalid area has lost its
-        // pixels (a sibling moved away, a grab): it is erased and redrawn.
-        const QRegion rgnAsked =
-            pEvent->region().translated(-ClientOrigin()) & QRect(QPoint(0, 0), impl.m_sizeClient);
-        impl.m_rgnErase += rgnAsked - impl.m_rgnInvalid;
-        impl.m_rgnInvalid += rgnAsked;
-        if (!impl.m_rgnInvalid.isEmpty())
-        {
-            QPainter painter(this);
-            painter.translate(ClientOrigin());
-            QPointer<CWndWidget> pGuard(this);
-            impl.m_pPaintPainter = &painter;
-            m_pWnd->SendMessage(WM_PAINT);
-            if (pGuard == nullptr)
-                return;
-            if (m_pWnd != nullptr)
-                m_pWnd->GetImpl().m_pPaintPainter = nullptr;
-        }
+        QPointer<CWndWidget> pGuard(this);
+        PaintClient(pEvent->region());
+        if (pGuard == nullptr)
+            return;
     }
     // The sunken edge costs more than the points: it is drawn only when the
     // paint reaches it, never for a paint of the client area alone.
@@ -52,6 +48,98 @@ void CWndWidget::paintEvent(QPaintEvent* pEvent)
         QPainter framePainter(this);
         drawFrame(&framePainter);
     }
+}
+
+void CWndWidget::PaintClient(const QRegion& rgnEvent)
+{
+    CWnd::Impl& impl = m_pWnd->GetImpl();
+    impl.SyncClientSize(contentsRect().size());
+    const QRect rcClient(QPoint(0, 0), impl.m_sizeClient);
+    const QRegion rgnAsked = rgnEvent.translated(-ClientOrigin()) & rcClient;
+    const bool bOwnPicture = KeepsPicture() && !rcClient.isEmpty();
+    if (bOwnPicture)
+    {
+        // A picture of a new size or scale starts out erased.
+        const qreal dDpr = devicePixelRatioF();
+        const QSize sizeDevice(qCeil(rcClient.width() * dDpr), qCeil(rcClient.height() * dDpr));
+        if (m_imgPicture.size() != sizeDevice || m_imgPicture.devicePixelRatio() != dDpr)
+        {
+            m_imgPicture = QImage(sizeDevice, QImage::Format_RGB32);
+            m_imgPicture.setDevicePixelRatio(dDpr);
+            impl.m_rgnInvalid = rcClient;
+            impl.m_rgnErase = rcClient;
+            impl.m_record.Forget();
+        }
+    }
+    else
+    {
+        m_imgPicture = QImage();
+        // What Qt asks for beyond the window's invalid area has lost its
+        // pixels (a sibling moved away, a grab): it is erased and redrawn.
+        impl.m_rgnErase += rgnAsked - impl.m_rgnInvalid;
+        impl.m_rgnInvalid += rgnAsked;
+    }
+    if (!impl.m_rgnInvalid.isEmpty())
+    {
+        const QRegion rgnPainted = impl.m_rgnInvalid;
+        if (bOwnPicture)
+        {
+            QPainter painter(&m_imgPicture);
+            if (!RunPaintHandler(&painter))
+                return;
+        }
+        else
+        {
+            QPainter painter(this);
+            painter.translate(ClientOrigin());
+            if (!RunPaintHandler(&painter))
+                return;
+        }
+        // Painted beyond what Qt asked for: shown by the next paint.
+        if (bOwnPicture && !(rgnPainted - rgnAsked).isEmpty())
+            update((rgnPainted - rgnAsked).translated(ClientOrigin()));
+    }
+    if (bOwnPicture)
+    {
+        QPainter painter(this);
+        painter.setClipRegion(rgnAsked.translated(ClientOrigin()));
+        painter.drawImage(ClientOrigin(), m_imgPicture);
+    }
+}
+
+bool CWndWidget::RunPaintHandler(QPainter* pPainter)
+{
+    CWnd::Impl& impl = m_pWnd->GetImpl();
+    impl.m_record.BeginRun();
+    impl.m_rgnPainting = QRegion();
+    impl.m_rgnErasing = QRegion();
+    impl.m_pPaintPainter = pPainter;
+    impl.m_bRecording = pPainter == nullptr;
+    QPointer<CWndWidget> pGuard(this);
+    m_pWnd->SendMessage(WM_PAINT);
+    if (pGuard == nullptr || m_pWnd == nullptr)
+        return false;
+    CWnd::Impl& after = m_pWnd->GetImpl();
+    after.m_pPaintPainter = nullptr;
+    after.m_bRecording = false;
+    after.m_record.EndRun(after.m_rgnPainting, after.m_rgnErasing,
+                          QRect(QPoint(0, 0), after.m_sizeClient));
+    return true;
+}
+
+void CWndWidget::Uncover(const QRegion& rgn)
+{
+    CWnd::Impl& impl = m_pWnd->GetImpl();
+    impl.SyncClientSize(contentsRect().size());
+    const QRegion rgnClient = rgn & QRect(QPoint(0, 0), impl.m_sizeClient);
+    if (rgnClient.isEmpty())
+        return;
+    // Where the picture shows what the paint handler drew last, it is shown
+    // again as it is, unless the handler now draws something else there:
+    // the run that tells draws nothing.
+    if (rgnClient.intersects(impl.m_record.Fresh()) && !RunPaintHandler(nullptr))
+        return;
+    m_pWnd->GetImpl().Uncover(rgnClient - m_pWnd->GetImpl().m_record.Fresh());
 }
 
 void CWndWidget::showEvent(QShowEvent* pEvent)
@@ -81,11 +169,11 @@ void CWndWidget::WatchWindow()
 
 bool CWndWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    // The window system uncovered part of the window: Qt would show what its
-    // backing store holds there, but the view is erased and redrawn from its
-    // document where it was uncovered. Qt hands a window that is already
-    // shown the uncovered region as a paint event first, then as an expose
-    // event when nothing took the paint event.
+    // The window system uncovered part of the window: Qt shows what its
+    // backing store holds there, which is erased and redrawn where it is
+    // out of date. Qt hands a window that is already shown the uncovered
+    // region as a paint event first, then as an expose event when nothing
+    // took the paint event.
     if (pWatched != m_pWatchedWindow || m_pWnd == nullptr || !isVisible())
         return QFrame::eventFilter(pWatched, pEvent);
     QRegion rgnUncovered;
@@ -104,7 +192,12 @@ bool CWndWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
     {
         QWidget* pNative = windowHandle() != nullptr ? this : nativeParentWidget();
         if (pNative != nullptr)
-            m_pWnd->GetImpl().Uncover(rgnUncovered.translated(-mapTo(pNative, ClientOrigin())));
+        {
+            QPointer<CWndWidget> pGuard(this);
+            Uncover(rgnUncovered.translated(-mapTo(pNative, ClientOrigin())));
+            if (pGuard == nullptr)
+                return false;
+        }
     }
     return QFrame::eventFilter(pWatched, pEvent);
 }
