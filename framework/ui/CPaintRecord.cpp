@@ -1,6 +1,11 @@
 #include "framework/ui/CPaintRecord.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+// Runs are compared as bytes: an operation is its fields and nothing else.
+static_assert(std::has_unique_object_representations_v<CPaintRecord::COp>);
 
 void CPaintRecord::BeginRun()
 {
@@ -14,9 +19,17 @@ void CPaintRecord::EndRun(const QRegion& rgnPainted, const QRegion& rgnErased,
     // later operations may show where the new run draws over them without
     // erasing; the new run's later ones differ from the picture where it did
     // not paint.
-    const auto [itDrawn, itRun] = std::mismatch(m_drawn.begin(), m_drawn.end(), m_run.begin(),
-                                                m_run.end());
-    const auto nSame = static_cast<std::size_t>(itDrawn - m_drawn.begin());
+    std::size_t nSame = std::min(m_drawn.size(), m_run.size());
+    // Mostly the same run again, or one that draws more (a click's).
+    if (nSame != 0 &&
+        std::memcmp(m_drawn.data(), m_run.data(), nSame * sizeof(CPaintRecord::COp)) != 0)
+    {
+        nSame = static_cast<std::size_t>(
+            std::mismatch(m_drawn.begin(), m_drawn.begin() + static_cast<std::ptrdiff_t>(nSame),
+                          m_run.begin())
+                .first -
+            m_drawn.begin());
+    }
     QRegion rgnFresh = m_rgnFresh;
     if (nSame < m_drawn.size())
         rgnFresh -= Boxes(m_drawn, nSame, rcClient);

@@ -44,8 +44,10 @@ struct CWnd::Impl
     // What the paint in progress painted and erased first.
     QRegion m_rgnPainting;
     QRegion m_rgnErasing;
-    // What the paint handler drew last, and where the picture shows it.
+    // What the paint handler drew last, and where the picture shows it;
+    // the program's turn (AfxProgramTurns) when the handler last ran.
     CPaintRecord m_record;
+    unsigned long long m_nTurnOfRun = 0;
 
     // Notes the client size; a change of size (the CS_HREDRAW and
     // CS_VREDRAW rule) invalidates and erases all of it.
@@ -56,6 +58,13 @@ struct CWnd::Impl
     // The window colour of text areas, the background of a view.
     QColor BackgroundColor() const;
 };
+
+// Counts the turns in which the program's code may have run: the messages
+// that windows handled and the idle passes. The program changes its state
+// only in such a turn, so a window's paint handler draws the same as when
+// it last ran while the count is unchanged.
+unsigned long long AfxProgramTurns();
+void AfxCountProgramTurn();
 
 // The context object for connections to the window (see m_pReceiver).
 QObject* AfxGetReceiver(CWnd& wnd);

@@ -124,6 +124,7 @@ bool CWndWidget::RunPaintHandler(QPainter* pPainter)
     after.m_bRecording = false;
     after.m_record.EndRun(after.m_rgnPainting, after.m_rgnErasing,
                           QRect(QPoint(0, 0), after.m_sizeClient));
+    after.m_nTurnOfRun = AfxProgramTurns();
     return true;
 }
 
@@ -136,8 +137,11 @@ void CWndWidget::Uncover(const QRegion& rgn)
         return;
     // Where the picture shows what the paint handler drew last, it is shown
     // again as it is, unless the handler now draws something else there:
-    // the run that tells draws nothing.
-    if (rgnClient.intersects(impl.m_record.Fresh()) && !RunPaintHandler(nullptr))
+    // the run that tells draws nothing, and is needed only when the program
+    // had a turn since the handler last ran (Qt hands one uncovering over
+    // twice, as a paint and as an expose event).
+    if (rgnClient.intersects(impl.m_record.Fresh()) && impl.m_nTurnOfRun != AfxProgramTurns() &&
+        !RunPaintHandler(nullptr))
         return;
     m_pWnd->GetImpl().Uncover(rgnClient - m_pWnd->GetImpl().m_record.Fresh());
 }
