@@ -120,7 +120,8 @@ QImage RasteriseEllipse(int nWidth, int nHeight, QRgb rgbPen, QRgb rgbBrush)
 namespace
 {
 // Whether the box from nLeft, nTop, nWidth by nHeight misses rcClip.
-bool Misses(long long nLeft, long long nTop, long long nWidth, long long nHeight, const QRect& rcClip)
+bool Misses(long long nLeft, long long nTop, long long nWidth, long long nHeight,
+            const QRect& rcClip)
 {
     return nLeft > rcClip.right() || nTop > rcClip.bottom() || nLeft + nWidth <= rcClip.left() ||
            nTop + nHeight <= rcClip.top();
@@ -130,8 +131,8 @@ bool Misses(long long nLeft, long long nTop, long long nWidth, long long nHeight
 bool CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
     if (m_pImpl->m_pRecord != nullptr)
-        m_pImpl->m_pRecord->Add({CPaintRecord::EKind::Ellipse, x1, y1, x2, y2, m_pImpl->m_clrPen,
-                                 m_pImpl->m_clrBrush});
+        m_pImpl->m_pRecord->Add(
+            {CPaintRecord::EKind::Ellipse, x1, y1, x2, y2, m_pImpl->m_clrPen, m_pImpl->m_clrBrush});
     QPainter* pPainter = m_pImpl->m_pPainter;
     if (pPainter == nullptr)
         return m_pImpl->m_pRecord != nullptr;
@@ -203,8 +204,8 @@ bool CDC::Ellipse(int x1, int y1, int x2, int y2)
 void CDC::FillSolidRect(const CRect& rect, COLORREF clr)
 {
     if (m_pImpl->m_pRecord != nullptr)
-        m_pImpl->m_pRecord->Add(
-            {CPaintRecord::EKind::Rectangle, rect.left, rect.top, rect.right, rect.bottom, clr, clr});
+        m_pImpl->m_pRecord->Add({CPaintRecord::EKind::Rectangle, rect.left, rect.top, rect.right,
+                                 rect.bottom, clr, clr});
     if (QPainter* pPainter = m_pImpl->m_pPainter)
         pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(clr));
 }

@@ -49,8 +49,10 @@ QRegion CPaintRecord::Boxes(const std::vector<COp>& ops, std::size_t nFrom, cons
         // In 64 bits, held to the client area: corners far apart would
         // overflow an int.
         auto clamp = [](long long n, int nLow, int nHigh)
-        { return static_cast<int>(std::clamp(n, static_cast<long long>(nLow),
-                                             static_cast<long long>(nHigh))); };
+        {
+            return static_cast<int>(
+                std::clamp(n, static_cast<long long>(nLow), static_cast<long long>(nHigh)));
+        };
         const long long nLeft = std::min(op.x1, op.x2);
         const long long nTop = std::min(op.y1, op.y2);
         const long long nRight = std::max(op.x1, op.x2);

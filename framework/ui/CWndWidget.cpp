@@ -26,8 +26,8 @@ bool CWndWidget::KeepsPicture()
     // X11 and the offscreen platform keep one image of the window between
     // paints and clear nothing of an opaque window; Wayland's buffers are
     // cleared where repainted, and other platforms promise nothing.
-    static const bool bPlatformKeeps = QGuiApplication::platformName() == "xcb" ||
-                                       QGuiApplication::platformName() == "offscreen";
+    static const bool bPlatformKeeps =
+        QGuiApplication::platformName() == "xcb" || QGuiApplication::platformName() == "offscreen";
     return s_bKeepPicturesAlways || !bPlatformKeeps;
 }
 
