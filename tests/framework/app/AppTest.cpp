@@ -7,8 +7,8 @@
 #include "framework/core/CCmdUI.h"
 #include "framework/core/CMenu.h"
 #include "tests/support/CFakeUserInterface.h"
-#include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/SettingsDir.h"
+#include "tests/support/CScriptedOsCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +164,7 @@ TEST_F(AppTest, StartUpReadsAYoungSettingsFileOnceAndExitMergesWithIt)
                              [&](const CScriptedOsCalls::Record& r)
                              { return r.eCall == eCall && r.strPath == strPath; });
     };
-    auto opensOf = [&](const std::string& strPath)
-    { return callsOn(COsCalls::Call::Open, strPath); };
+    auto opensOf = [&](const std::string& strPath) { return callsOn(COsCalls::Call::Open, strPath); };
     Start();
     EXPECT_EQ(m_app.m_nNumPreviewPages, 3u);
     ASSERT_TRUE(m_app.m_pRecentFileList);
