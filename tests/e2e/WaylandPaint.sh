@@ -19,25 +19,23 @@ printf '\001\000\000' >short
 e2e_start_x
 e2e_start_weston
 e2e_start_dolmi good
-screen=(0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT")
-# The view's place once the window has settled, the same in two captures,
-# into $settled.
-view_settled() {
-    local first
-    first=$(e2e_view_origin_in "$shot" "${screen[@]}") || return 1
-    sleep 0.3
-    [ "$(e2e_view_origin_in "$shot" "${screen[@]}")" = "$first" ] || return 1
-    settled=$first
-}
-e2e_wait_for "the view to show" view_settled
-read -r vx vy <<<"$settled"
+e2e_wait_for "the view to show" e2e_view_settled_in "$shot"
+read -r vx vy <<<"$E2E_VIEW"
 e2e_sync_weston_pointer
 e2e_pointer_to $((E2E_SCREEN_WIDTH - 1)) $((E2E_SCREEN_HEIGHT - 1))
 e2e_wait_pixel "$shot" $((vx + 700 - 5)) $((vy + 440)) 000000
-for point in "150 120" "250 220" "700 440"; do
-    read -r px py <<<"$point"
-    e2e_expect_circle "$shot" $((vx + px)) $((vy + py))
-done
+# Checks each view point "X Y" with CHECK (e2e_expect_circle, e2e_expect_blank)
+# in the last capture.
+expect_at() {
+    local check=$1 point px py
+    shift
+    for point; do
+        read -r px py <<<"$point"
+        "$check" "$shot" $((vx + px)) $((vy + py))
+    done
+}
+old=("150 120" "250 220" "700 440")
+expect_at e2e_expect_circle "${old[@]}"
 
 # The colours in a rectangle of the last capture other than the view's
 # white and black, counted; awk reads to the end (a reader that leaves early
@@ -64,10 +62,7 @@ click_view() {
 
 # A click draws its ring over the picture; the rest stays as it was.
 click_view 400 300
-for point in "150 120" "250 220" "700 440" "400 300"; do
-    read -r px py <<<"$point"
-    e2e_expect_circle "$shot" $((vx + px)) $((vy + py))
-done
+expect_at e2e_expect_circle "${old[@]}" "400 300"
 expect_white_band "after a click"
 
 # The About box over the view, then gone: the view shows what it showed.
@@ -83,10 +78,7 @@ xdotool key --delay 100 alt+h a
 e2e_wait_for "the About box over the view" view_covered
 xdotool key Escape
 e2e_wait_for "the About box to go" view_clear
-for point in "150 120" "250 220" "700 440" "400 300"; do
-    read -r px py <<<"$point"
-    e2e_expect_circle "$shot" $((vx + px)) $((vy + py))
-done
+expect_at e2e_expect_circle "${old[@]}" "400 300"
 expect_white_band "after the About box"
 
 # A failed Open: the message box is found by its warning sign's yellow.
@@ -118,7 +110,7 @@ e2e_wait_for "the dialogs to leave the view" view_clear
 # circle is whole or gone, none is damaged.
 click_view 600 200
 e2e_expect_circle "$shot" $((vx + 600)) $((vy + 200))
-for point in "150 120" "250 220" "700 440" "400 300"; do
+for point in "${old[@]}" "400 300"; do
     read -r px py <<<"$point"
     (e2e_expect_circle "$shot" $((vx + px)) $((vy + py))) 2>/dev/null ||
         (e2e_expect_blank "$shot" $((vx + px)) $((vy + py))) 2>/dev/null ||
@@ -144,10 +136,7 @@ grown() {
         [ "$(e2e_pixel "$shot" $((vx + 150 - 5)) $((vy + 120)))" = ffffff ]
 }
 e2e_wait_for "the window to grow and its view to be erased" grown
-for point in "150 120" "250 220" "700 440" "400 300"; do
-    read -r px py <<<"$point"
-    e2e_expect_blank "$shot" $((vx + px)) $((vy + py))
-done
+expect_at e2e_expect_blank "${old[@]}" "400 300"
 e2e_expect_circle "$shot" $((vx + 600)) $((vy + 200))
 expect_white_band "after the resize"
 
