@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <QtMath>
 
+#include <optional>
+
 CWndWidget::CWndWidget(CWnd* pWnd, QWidget* pParent) : QFrame(pParent), m_pWnd(pWnd)
 {
     setMouseTracking(true);
@@ -69,6 +71,18 @@ void CWndWidget::PaintClient(const QRegion& rgnEvent)
             impl.m_rgnInvalid = rcClient;
             impl.m_rgnErase = rcClient;
             impl.m_record.Forget();
+        }
+        // What Qt asks for beyond the window's invalid area (a sibling
+        // moved away) is shown from the picture, and erased and redrawn
+        // where that is out of date, as an uncovered part is.
+        const QRegion rgnBeyond = rgnAsked - impl.m_rgnInvalid;
+        if (!rgnBeyond.isEmpty())
+        {
+            const std::optional<QRegion> rgnStale = OutOfDate(rgnBeyond);
+            if (!rgnStale)
+                return;
+            impl.m_rgnErase += *rgnStale;
+            impl.m_rgnInvalid += *rgnStale;
         }
     }
     else
@@ -135,15 +149,22 @@ void CWndWidget::Uncover(const QRegion& rgn)
     const QRegion rgnClient = rgn & QRect(QPoint(0, 0), impl.m_sizeClient);
     if (rgnClient.isEmpty())
         return;
+    if (const std::optional<QRegion> rgnStale = OutOfDate(rgnClient))
+        m_pWnd->GetImpl().Uncover(*rgnStale);
+}
+
+std::optional<QRegion> CWndWidget::OutOfDate(const QRegion& rgnClient)
+{
     // Where the picture shows what the paint handler drew last, it is shown
     // again as it is, unless the handler now draws something else there:
     // the run that tells draws nothing, and is needed only when the program
     // had a turn since the handler last ran (Qt hands one uncovering over
     // twice, as a paint and as an expose event).
+    const CWnd::Impl& impl = m_pWnd->GetImpl();
     if (rgnClient.intersects(impl.m_record.Fresh()) && impl.m_nTurnOfRun != AfxProgramTurns() &&
         !RunPaintHandler(nullptr))
-        return;
-    m_pWnd->GetImpl().Uncover(rgnClient - m_pWnd->GetImpl().m_record.Fresh());
+        return std::nullopt;
+    return rgnClient - m_pWnd->GetImpl().m_record.Fresh();
 }
 
 void CWndWidget::showEvent(QShowEvent* pEvent)

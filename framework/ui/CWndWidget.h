@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <optional>
+
 class CWnd;
 
 class CWndWidget : public QFrame
@@ -58,6 +60,10 @@ private:
     bool RunPaintHandler(QPainter* pPainter);
     // The window system uncovered rgn (client coordinates).
     void Uncover(const QRegion& rgn);
+    // The part of rgnClient (inside the client area) where the picture no
+    // longer shows what the paint handler draws; none when the window went
+    // away meanwhile.
+    std::optional<QRegion> OutOfDate(const QRegion& rgnClient);
 
     CWnd* m_pWnd;
     QPointer<QWindow> m_pWatchedWindow;

@@ -207,7 +207,8 @@ TEST_F(Expose, UncoveringAfterAFailedOpenShowsTheEmptiedView)
 
 // On a platform whose buffers lose their pixels between paints (Wayland
 // clears what it repaints), the view keeps a picture of its own: a click
-// draws over the old picture, not over what the platform left.
+// draws over the old picture, not over what the platform left, and a part
+// that Qt repaints shows the picture where it is up to date.
 TEST_F(Expose, AViewWithAPictureOfItsOwnKeepsItsPixels)
 {
     struct CKeepPictures
@@ -237,6 +238,15 @@ TEST_F(Expose, AViewWithAPictureOfItsOwnKeepsItsPixels)
     ExpectCircleAt(after, {40, 40});
     ExpectCircleAt(after, {160, 40});
     EXPECT_EQ(CountBlack(after), 2 * nRing);
+
+    // What Qt asks for beyond the invalid area (a sibling moved away) comes
+    // from the picture, erased and redrawn where it is out of date: after a
+    // failed Open, the old circle goes there and stays elsewhere.
+    FailedOpen();
+    ViewWidget()->update(QRect(0, 0, 100, 80).translated(ClientOrigin()));
+    const QImage reset = Picture();
+    EXPECT_EQ(CountBlack(reset.copy(0, 0, 100, 80)), 0);
+    ExpectCircleAt(reset, {160, 40});
 }
 
 } // namespace
