@@ -231,6 +231,10 @@ bool CWndWidget::event(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::WinIdChange || pEvent->type() == QEvent::ParentChange)
         WatchWindow();
+    // A new window colour: no part of the picture shows the background the
+    // paint would erase to now.
+    if (pEvent->type() == QEvent::PaletteChange && m_pWnd != nullptr)
+        m_pWnd->GetImpl().m_record.Forget();
     return QFrame::event(pEvent);
 }
 

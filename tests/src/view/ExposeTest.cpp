@@ -247,6 +247,16 @@ TEST_F(Expose, AViewWithAPictureOfItsOwnKeepsItsPixels)
     const QImage reset = Picture();
     EXPECT_EQ(CountBlack(reset.copy(0, 0, 100, 80)), 0);
     ExpectCircleAt(reset, {160, 40});
+
+    // A new window colour shows at once (Qt repaints the widget): the view
+    // is erased, and the emptied document leaves nothing on it.
+    QPalette palette = ViewWidget()->palette();
+    palette.setColor(QPalette::Base, QColor(0, 0, 255));
+    ViewWidget()->setPalette(palette);
+    const QImage blue = Picture();
+    EXPECT_EQ(blue.pixel(100, 120), 0xFF0000FFu);
+    EXPECT_EQ(blue.pixel(160, 40), 0xFF0000FFu);
+    EXPECT_EQ(CountBlack(blue), 0);
 }
 
 } // namespace
