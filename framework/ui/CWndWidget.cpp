@@ -61,29 +61,8 @@ void CWndWidget::PaintClient(const QRegion& rgnEvent)
     const bool bOwnPicture = KeepsPicture() && !rcClient.isEmpty();
     if (bOwnPicture)
     {
-        // A picture of a new size or scale starts out erased.
-        const qreal dDpr = devicePixelRatioF();
-        const QSize sizeDevice(qCeil(rcClient.width() * dDpr), qCeil(rcClient.height() * dDpr));
-        if (m_imgPicture.size() != sizeDevice || m_imgPicture.devicePixelRatio() != dDpr)
-        {
-            m_imgPicture = QImage(sizeDevice, QImage::Format_RGB32);
-            m_imgPicture.setDevicePixelRatio(dDpr);
-            impl.m_rgnInvalid = rcClient;
-            impl.m_rgnErase = rcClient;
-            impl.m_record.Forget();
-        }
-        // What Qt asks for beyond the window's invalid area (a sibling
-        // moved away) is shown from the picture, and erased and redrawn
-        // where that is out of date, as an uncovered part is.
-        const QRegion rgnBeyond = rgnAsked - impl.m_rgnInvalid;
-        if (!rgnBeyond.isEmpty())
-        {
-            const std::optional<QRegion> rgnStale = OutOfDate(rgnBeyond);
-            if (!rgnStale)
-                return;
-            impl.m_rgnErase += *rgnStale;
-            impl.m_rgnInvalid += *rgnStale;
-        }
+        if (!PreparePicture(rgnAsked))
+            return;
     }
     else
     {
@@ -96,19 +75,18 @@ void CWndWidget::PaintClient(const QRegion& rgnEvent)
     if (!impl.m_rgnInvalid.isEmpty())
     {
         const QRegion rgnPainted = impl.m_rgnInvalid;
+        QPainter painter;
         if (bOwnPicture)
         {
-            QPainter painter(&m_imgPicture);
-            if (!RunPaintHandler(&painter))
-                return;
+            painter.begin(&m_imgPicture);
         }
         else
         {
-            QPainter painter(this);
+            painter.begin(this);
             painter.translate(ClientOrigin());
-            if (!RunPaintHandler(&painter))
-                return;
         }
+        if (!RunPaintHandler(&painter))
+            return;
         // Painted beyond what Qt asked for: shown by the next paint.
         if (bOwnPicture && !(rgnPainted - rgnAsked).isEmpty())
             update((rgnPainted - rgnAsked).translated(ClientOrigin()));
@@ -119,6 +97,35 @@ void CWndWidget::PaintClient(const QRegion& rgnEvent)
         painter.setClipRegion(rgnAsked.translated(ClientOrigin()));
         painter.drawImage(ClientOrigin(), m_imgPicture);
     }
+}
+
+bool CWndWidget::PreparePicture(const QRegion& rgnAsked)
+{
+    CWnd::Impl& impl = m_pWnd->GetImpl();
+    const QRect rcClient(QPoint(0, 0), impl.m_sizeClient);
+    // A picture of a new size or scale starts out erased.
+    const qreal dDpr = devicePixelRatioF();
+    const QSize sizeDevice(qCeil(rcClient.width() * dDpr), qCeil(rcClient.height() * dDpr));
+    if (m_imgPicture.size() != sizeDevice || m_imgPicture.devicePixelRatio() != dDpr)
+    {
+        m_imgPicture = QImage(sizeDevice, QImage::Format_RGB32);
+        m_imgPicture.setDevicePixelRatio(dDpr);
+        impl.m_rgnInvalid = rcClient;
+        impl.m_rgnErase = rcClient;
+        impl.m_record.Forget();
+    }
+    // What Qt asks for beyond the window's invalid area (a sibling moved
+    // away) is shown from the picture, and erased and redrawn where that is
+    // out of date, as an uncovered part is.
+    const QRegion rgnBeyond = rgnAsked - impl.m_rgnInvalid;
+    if (rgnBeyond.isEmpty())
+        return true;
+    const std::optional<QRegion> rgnStale = OutOfDate(rgnBeyond);
+    if (!rgnStale)
+        return false;
+    impl.m_rgnErase += *rgnStale;
+    impl.m_rgnInvalid += *rgnStale;
+    return true;
 }
 
 bool CWndWidget::RunPaintHandler(QPainter* pPainter)

@@ -54,7 +54,11 @@ private:
     void WatchWindow();
     // Whether the widget keeps a picture of its own.
     static bool KeepsPicture();
-    void PaintClient(const QRegion& rgnAsked);
+    void PaintClient(const QRegion& rgnEvent);
+    // Makes the widget's own picture fit the client area and invalidates
+    // what of rgnAsked it does not show up to date; false when the window
+    // went away meanwhile.
+    bool PreparePicture(const QRegion& rgnAsked);
     // Runs the paint handler on pPainter, or with none only to record what
     // it draws; false when the window went away meanwhile.
     bool RunPaintHandler(QPainter* pPainter);
