@@ -6,6 +6,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CQtFileDialog.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/CWndImpl.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -137,6 +138,7 @@ void CQtUserInterface::RunIdle()
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return;
+    AfxCountProgramTurn();
     for (long lCount = 0; lCount < kMaxIdleCount && pApp->OnIdle(lCount); ++lCount)
     {
     }
