@@ -1,6 +1,23 @@
 #include "framework/core/CMsgMapIndex.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+
+namespace
+{
+// One answer of a command look-up; pMap null while the slot is empty.
+struct CFoundCommand
+{
+    const AFX_MSGMAP* pMap = nullptr;
+    UINT nCode = 0;
+    UINT nID = 0;
+    const AFX_MSGMAP_ENTRY* pEntry = nullptr;
+};
+// A slot per question, chosen by a hash; a new question takes the slot over.
+constexpr unsigned kFoundBits = 10;
+std::array<CFoundCommand, std::size_t{1} << kFoundBits> g_foundCommands;
+} // namespace
 
 CMsgMapIndex::CMsgMapIndex(const AFX_MSGMAP* pMap)
 {
@@ -31,6 +48,18 @@ const CMsgMapIndex& CMsgMapIndex::Of(const AFX_MSGMAP* pMap)
     if (bNew)
         it->second = std::make_unique<CMsgMapIndex>(pMap);
     return *it->second;
+}
+
+const AFX_MSGMAP_ENTRY* CMsgMapIndex::FindCommand(const AFX_MSGMAP* pMap, UINT nCode, UINT nID)
+{
+    // A multiplicative hash: its top bits depend on every bit of the key.
+    const std::uint64_t nKey = reinterpret_cast<std::uintptr_t>(pMap) ^
+                               (static_cast<std::uint64_t>(nID) << 32) ^ (nCode * 0x5bd1e995u);
+    const std::size_t nSlot = (nKey * 0x9E3779B97F4A7C15ull) >> (64 - kFoundBits);
+    CFoundCommand& found = g_foundCommands[nSlot];
+    if (found.pMap != pMap || found.nID != nID || found.nCode != nCode)
+        found = {pMap, nCode, nID, Of(pMap).FindCommand(nCode, nID)};
+    return found.pEntry;
 }
 
 const AFX_MSGMAP_ENTRY* CMsgMapIndex::FindCommand(UINT nCode, UINT nID) const

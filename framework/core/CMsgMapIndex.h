@@ -18,6 +18,9 @@ public:
 
     // The index of pMap, built at the first call for it.
     static const CMsgMapIndex& Of(const AFX_MSGMAP* pMap);
+    // Of(pMap).FindCommand(nCode, nID), remembered: the idle pass and every
+    // menu ask the same few questions again and again.
+    static const AFX_MSGMAP_ENTRY* FindCommand(const AFX_MSGMAP* pMap, UINT nCode, UINT nID);
 
     // The first WM_COMMAND entry of code nCode whose range holds nID, or null.
     const AFX_MSGMAP_ENTRY* FindCommand(UINT nCode, UINT nID) const;

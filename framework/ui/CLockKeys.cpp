@@ -1,5 +1,7 @@
 #include "framework/ui/CLockKeys.h"
 
+#include "framework/ui/CQtUserInterface.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -92,6 +94,8 @@ public:
             std::uint32_t nState = 0;
             std::memcpy(&nState, pBytes + 12, sizeof nState);
             m_nState = nState;
+            // Qt makes no event of it: the panes are updated all the same.
+            CQtUserInterface::RequestIdle();
         }
         return false; // Qt may look at it as well
     }

@@ -19,6 +19,17 @@ constexpr UINT kAbortRetryIgnore = 2;
 constexpr UINT kRetryCancel = 5;
 constexpr long kMaxIdleCount = 16;
 
+// Notes that the loop delivered an event, to whatever object.
+class CEventWatch : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        CQtUserInterface::RequestIdle();
+        return false;
+    }
+};
+
 QWidget* MainWidget()
 {
     CWnd* pMainWnd = AfxGetMainWnd();
@@ -147,20 +158,21 @@ int CQtUserInterface::RunMessageLoop()
     if (AfxGetMainWnd() == nullptr)
         return 0;
     // Idle processing runs once after each burst of events: when the loop is
-    // about to wait having woken up since the last pass.
-    bool bIdlePending = true;
-    QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance();
-    // The connections end with this loop, however it ends.
+    // about to wait having delivered some event since the last pass.
+    s_bIdlePending = true;
+    CEventWatch watch;
+    QCoreApplication::instance()->installEventFilter(&watch);
+    // The connection ends with this loop, however it ends.
     QObject loopScope;
-    QObject::connect(pDispatcher, &QAbstractEventDispatcher::awake, &loopScope,
-                     [&bIdlePending]() { bIdlePending = true; });
-    QObject::connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, &loopScope,
-                     [&bIdlePending]()
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loopScope,
+                     []()
                      {
-                         if (!bIdlePending)
+                         if (!s_bIdlePending)
                              return;
-                         bIdlePending = false;
                          RunIdle();
+                         // What the pass itself sent is shown already.
+                         s_bIdlePending = false;
                      });
     return QApplication::exec();
 }
