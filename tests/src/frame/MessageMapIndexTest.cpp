@@ -57,8 +57,15 @@ void ExpectIndexEqualsScan(const AFX_MSGMAP* pMap)
     const CMsgMapIndex& index = CMsgMapIndex::Of(pMap);
     for (UINT nCode : {static_cast<UINT>(CN_COMMAND), static_cast<UINT>(CN_UPDATE_COMMAND_UI), 2u})
         for (UINT nID : ids)
-            EXPECT_EQ(index.FindCommand(nCode, nID), ScanCommand(pMap, nCode, nID))
+        {
+            const AFX_MSGMAP_ENTRY* pScanned = ScanCommand(pMap, nCode, nID);
+            EXPECT_EQ(index.FindCommand(nCode, nID), pScanned)
                 << "code " << nCode << ", command " << nID;
+            // And the remembered answer, asked twice.
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(CMsgMapIndex::FindCommand(pMap, nCode, nID), pScanned)
+                    << "remembered, code " << nCode << ", command " << nID;
+        }
     for (UINT nMessage : messages)
         EXPECT_EQ(index.FindMessage(nMessage), ScanMessage(pMap, nMessage))
             << "message " << nMessage;
