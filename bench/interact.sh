@@ -158,6 +158,7 @@ if [ "$mode" = instr ]; then
     mkfifo "$work/cg.fifo"
     : >"$work/cg.ack"
     export DOLMI_BENCH_CG_FIFO=$work/cg.fifo DOLMI_BENCH_CG_ACK=$work/cg.ack
+    [ -z "${DOLMI_BENCH_PREPARE:-}" ] || $DOLMI_BENCH_PREPARE
     start "$server" "$points"
     cg_command "d before-empty"
     cg_command "d empty"
