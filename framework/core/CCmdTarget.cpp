@@ -19,7 +19,7 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
 
 bool CCmdTarget::OnCmdMsg(UINT nID, UINT nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    const AFX_MSGMAP_ENTRY* pEntry = CMsgMapIndex::FindCommand(GetMessageMap(), nCode, nID);
+    const AFX_MSGMAP_ENTRY* pEntry = CMsgMapIndex::Of(GetMessageMap()).FindCommand(nCode, nID);
     if (pEntry == nullptr)
         return false;
     if (pHandlerInfo != nullptr)

@@ -1,23 +1,6 @@
 #include "framework/core/CMsgMapIndex.h"
 
-#include <array>
-#include <cstdint>
 #include <memory>
-
-namespace
-{
-// One answer of a command look-up; pMap null while the slot is empty.
-struct CFoundCommand
-{
-    const AFX_MSGMAP* pMap = nullptr;
-    UINT nCode = 0;
-    UINT nID = 0;
-    const AFX_MSGMAP_ENTRY* pEntry = nullptr;
-};
-// A slot per question, chosen by a hash; a new question takes the slot over.
-constexpr unsigned kFoundBits = 10;
-std::array<CFoundCommand, std::size_t{1} << kFoundBits> g_foundCommands;
-} // namespace
 
 CMsgMapIndex::CMsgMapIndex(const AFX_MSGMAP* pMap)
 {
@@ -38,31 +21,52 @@ CMsgMapIndex::CMsgMapIndex(const AFX_MSGMAP* pMap)
     }
 }
 
-const CMsgMapIndex& CMsgMapIndex::Of(const AFX_MSGMAP* pMap)
+const CMsgMapIndex& CMsgMapIndex::Make(const AFX_MSGMAP* pMap)
 {
     // Never destroyed: windows that static objects destroy at exit still
     // find their handlers.
-    static auto* pIndexes =
-        new std::unordered_map<const AFX_MSGMAP*, std::unique_ptr<CMsgMapIndex>>;
-    auto [it, bNew] = pIndexes->try_emplace(pMap);
-    if (bNew)
-        it->second = std::make_unique<CMsgMapIndex>(pMap);
-    return *it->second;
-}
-
-const AFX_MSGMAP_ENTRY* CMsgMapIndex::FindCommand(const AFX_MSGMAP* pMap, UINT nCode, UINT nID)
-{
-    // A multiplicative hash: its top bits depend on every bit of the key.
-    const std::uint64_t nKey = reinterpret_cast<std::uintptr_t>(pMap) ^
-                               (static_cast<std::uint64_t>(nID) << 32) ^ (nCode * 0x5bd1e995u);
-    const std::size_t nSlot = (nKey * 0x9E3779B97F4A7C15ull) >> (64 - kFoundBits);
-    CFoundCommand& found = g_foundCommands[nSlot];
-    if (found.pMap != pMap || found.nID != nID || found.nCode != nCode)
-        found = {pMap, nCode, nID, Of(pMap).FindCommand(nCode, nID)};
-    return found.pEntry;
+    static auto* pIndexes = new std::vector<std::unique_ptr<CMsgMapIndex>>;
+    pIndexes->push_back(std::make_unique<CMsgMapIndex>(pMap));
+    pMap->pIndex = pIndexes->back().get();
+    return *pMap->pIndex;
 }
 
 const AFX_MSGMAP_ENTRY* CMsgMapIndex::FindCommand(UINT nCode, UINT nID) const
+{
+    const std::uint64_t nKey = CommandKey(nCode, nID);
+    const Answer& answer = Slot(nKey);
+    if (answer.bUsed)
+        return answer.pEntry;
+    const AFX_MSGMAP_ENTRY* pEntry = SearchCommand(nCode, nID);
+    Remember(nKey, pEntry);
+    return pEntry;
+}
+
+CMsgMapIndex::Answer& CMsgMapIndex::Slot(std::uint64_t nKey) const
+{
+    // A multiplicative hash; its top bits depend on every bit of the key.
+    const std::size_t nMask = m_answers.size() - 1;
+    std::size_t nSlot = static_cast<std::size_t>((nKey * 0x9E3779B97F4A7C15ull) >> 40) & nMask;
+    while (m_answers[nSlot].bUsed && m_answers[nSlot].nKey != nKey)
+        nSlot = (nSlot + 1) & nMask;
+    return m_answers[nSlot];
+}
+
+void CMsgMapIndex::Remember(std::uint64_t nKey, const AFX_MSGMAP_ENTRY* pEntry) const
+{
+    if (2 * (m_nAnswers + 1) > m_answers.size())
+    {
+        std::vector<Answer> old(2 * m_answers.size());
+        old.swap(m_answers);
+        for (const Answer& answer : old)
+            if (answer.bUsed)
+                Slot(answer.nKey) = answer;
+    }
+    Slot(nKey) = {nKey, pEntry, true};
+    ++m_nAnswers;
+}
+
+const AFX_MSGMAP_ENTRY* CMsgMapIndex::SearchCommand(UINT nCode, UINT nID) const
 {
     auto it = m_commands.find(CommandKey(nCode, nID));
     const Ranked* pBest = it != m_commands.end() ? &it->second : nullptr;

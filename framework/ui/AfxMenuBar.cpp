@@ -19,6 +19,7 @@ namespace
 // The Qt menu of a menu model: filled from the model each time it is about to
 // open, after the frame has updated the model's items.
 void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu);
+bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu);
 
 // A pop-up announces the items that the pointer highlights, but not a
 // separator under the pointer, which highlights nothing and has no prompt.
@@ -65,7 +66,10 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
                          if (bTopLevel)
                              pFrame->OnMenuSelect(nIndex, MF_POPUP, pMenu);
                          pFrame->OnInitMenuPopup(pMenu, nIndex, false);
-                         FillMenu(*pFrame, pGuard, pMenu);
+                         // Items that are still the model's keep their actions, so
+                         // that Qt need not lay the pop-up out again.
+                         if (!SyncMenuStates(pGuard, pMenu))
+                             FillMenu(*pFrame, pGuard, pMenu);
                      });
     if (bTopLevel)
     {

@@ -19,13 +19,27 @@ constexpr UINT kAbortRetryIgnore = 2;
 constexpr UINT kRetryCancel = 5;
 constexpr long kMaxIdleCount = 16;
 
-// Notes that the loop delivered an event, to whatever object.
+// Notes that the loop delivered an event, to whatever object, that can have
+// changed what an update handler finds. Painting changes nothing of it, nor
+// does a pointer move by itself; a move that a window's handler takes asks
+// for a pass where it is dispatched (AfxWndBridge::DispatchMouseEvent).
 class CEventWatch : public QObject
 {
 public:
-    bool eventFilter(QObject*, QEvent*) override
+    bool eventFilter(QObject*, QEvent* pEvent) override
     {
-        CQtUserInterface::RequestIdle();
+        switch (pEvent->type())
+        {
+        case QEvent::MouseMove:
+        case QEvent::HoverMove:
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::Expose:
+            break;
+        default:
+            CQtUserInterface::RequestIdle();
+            break;
+        }
         return false;
     }
 };

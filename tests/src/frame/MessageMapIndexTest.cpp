@@ -63,7 +63,7 @@ void ExpectIndexEqualsScan(const AFX_MSGMAP* pMap)
                 << "code " << nCode << ", command " << nID;
             // And the remembered answer, asked twice.
             for (int i = 0; i < 2; ++i)
-                EXPECT_EQ(CMsgMapIndex::FindCommand(pMap, nCode, nID), pScanned)
+                EXPECT_EQ(index.FindCommand(nCode, nID), pScanned)
                     << "remembered, code " << nCode << ", command " << nID;
         }
     for (UINT nMessage : messages)
