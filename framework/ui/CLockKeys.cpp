@@ -1,6 +1,6 @@
 #include "framework/ui/CLockKeys.h"
 
-#include "framework/ui/CQtUserInterface.h"
+#include "framework/ui/CIdleRequest.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -95,7 +95,7 @@ public:
             std::memcpy(&nState, pBytes + 12, sizeof nState);
             m_nState = nState;
             // Qt makes no event of it: the panes are updated all the same.
-            CQtUserInterface::RequestIdle();
+            CIdleRequest::Request();
         }
         return false; // Qt may look at it as well
     }

@@ -4,6 +4,7 @@
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxRes.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CIdleRequest.h"
 #include "framework/ui/CQtFileDialog.h"
 #include "framework/ui/CWnd.h"
 
@@ -18,31 +19,6 @@ namespace
 constexpr UINT kAbortRetryIgnore = 2;
 constexpr UINT kRetryCancel = 5;
 constexpr long kMaxIdleCount = 16;
-
-// Notes that the loop delivered an event, to whatever object, that can have
-// changed what an update handler finds. Painting changes nothing of it, nor
-// does a pointer move by itself; a move that a window's handler takes asks
-// for a pass where it is dispatched (AfxWndBridge::DispatchMouseEvent).
-class CEventWatch : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* pEvent) override
-    {
-        switch (pEvent->type())
-        {
-        case QEvent::MouseMove:
-        case QEvent::HoverMove:
-        case QEvent::Paint:
-        case QEvent::UpdateRequest:
-        case QEvent::Expose:
-            break;
-        default:
-            CQtUserInterface::RequestIdle();
-            break;
-        }
-        return false;
-    }
-};
 
 QWidget* MainWidget()
 {
@@ -172,21 +148,21 @@ int CQtUserInterface::RunMessageLoop()
     if (AfxGetMainWnd() == nullptr)
         return 0;
     // Idle processing runs once after each burst of events: when the loop is
-    // about to wait having delivered some event since the last pass.
-    s_bIdlePending = true;
-    CEventWatch watch;
-    QCoreApplication::instance()->installEventFilter(&watch);
+    // about to wait having delivered, since the last pass, some event that
+    // can have changed a state the pass shows.
+    CIdleRequest watch;
+    CIdleRequest::Request();
     // The connection ends with this loop, however it ends.
     QObject loopScope;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &loopScope,
                      []()
                      {
-                         if (!s_bIdlePending)
+                         if (!CIdleRequest::Take())
                              return;
                          RunIdle();
                          // What the pass itself sent is shown already.
-                         s_bIdlePending = false;
+                         CIdleRequest::Take();
                      });
     return QApplication::exec();
 }
