@@ -7,8 +7,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <vector>
 
 namespace
 {
@@ -30,11 +35,15 @@ public:
         if (m_eType == QEvent::Timer
                 ? qobject_cast<QTimer*>(pObject) != nullptr
                 : pObject->isWidgetType() && static_cast<QWidget*>(pObject)->window() == m_pWindow)
+        {
             m_strSeen += pObject->metaObject()->className() + std::string(" ");
+            m_seen.push_back(pObject);
+        }
         return false;
     }
 
-    std::string m_strSeen; // the receivers, one class name each
+    std::string m_strSeen;        // the receivers, one class name each
+    std::vector<QObject*> m_seen; // the receivers
     QEvent::Type m_eType;
     QWidget* m_pWindow;
 };
@@ -107,4 +116,34 @@ TEST_F(BarsTest, IdlePassThatChangesNothingTouchesNoButtonOrPane)
     IdlePass();
     QApplication::processEvents();
     EXPECT_NE(paints.m_strSeen, "");
+}
+
+TEST_F(BarsTest, ClosingMenuPaintsTheIdleTextAtOnceAndNothingElse)
+{
+    m_pFrame->OnMenuSelect(ID_FILE_NEW, 0, nullptr);
+    ASSERT_EQ(MessagePane(), strNewPrompt);
+    QApplication::processEvents();
+    CEventCounter paints(QEvent::Paint, MainWindow());
+    m_pFrame->OnExitMenuLoop(false);
+    // Painted before the loop turns again: the message pane, with what lies
+    // behind it, and no other pane.
+    std::vector<QString> panes;
+    for (QObject* pObject : paints.m_seen)
+        if (auto* pLabel = qobject_cast<QLabel*>(pObject))
+            panes.push_back(pLabel->text());
+    EXPECT_EQ(panes, std::vector<QString>{QString::fromStdString(strIdle)});
+}
+
+TEST_F(BarsTest, PopUpWhoseItemsStayTheSameKeepsItsQtItems)
+{
+    QList<QAction*> titles = MainWindow()->menuBar()->actions();
+    ASSERT_FALSE(titles.isEmpty());
+    QMenu* pMenu = titles.front()->menu();
+    ASSERT_NE(pMenu, nullptr);
+    emit pMenu->aboutToShow();
+    const QList<QAction*> first = pMenu->actions();
+    ASSERT_FALSE(first.isEmpty());
+    emit pMenu->aboutToShow();
+    // The same objects: Qt has nothing to lay out again.
+    EXPECT_EQ(pMenu->actions(), first);
 }
