@@ -2,8 +2,8 @@
 // into, on commands from bench/interact.sh, so that a batch of events can be
 // counted alone. With DOLMI_BENCH_CG_FIFO set, a thread started before main
 // reads lines from that FIFO: "d NAME" dumps the counters of every thread
-// under the name NAME and zeroes them, "z" zeroes this thread's. After each command it appends the line to the file
-// DOLMI_BENCH_CG_ACK. The counts include this thread's own few instructions
+// under the name NAME and zeroes them, "z" zeroes this thread's. After each command it appends the
+// line to the file DOLMI_BENCH_CG_ACK. The counts include this thread's own few instructions
 // between two dumps (plain read and write calls); the script measures them
 // with nothing between and takes them off.
 #include <valgrind/callgrind.h>
