@@ -1,10 +1,7 @@
 #include "framework/ui/CLockKeys.h"
 
-<<<<<<< HEAD
 #include "framework/ui/CIdleRequest.h"
-=======
 #include "framework/ui/CPressedToggles.h"
->>>>>>> main
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -111,12 +108,9 @@ public:
             std::uint32_t nState = 0;
             std::memcpy(&nState, pBytes + 12, sizeof nState);
             m_nState = nState;
-<<<<<<< HEAD
             // Qt makes no event of it: the panes are updated all the same.
             CIdleRequest::Request();
-=======
             break;
->>>>>>> main
         }
         case XkbIndicatorMapNotify:
         case XkbMapNotify:
