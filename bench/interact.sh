@@ -27,7 +27,7 @@ mkdir -p "$work"
 moves=200 clicks=50 exposes=40 menus=15 settle_runs=${DOLMI_BENCH_SETTLE_RUNS:-11}
 # Pauses between events, in seconds; under callgrind the program runs about
 # fifty times slower, and every event must be handled before the next comes.
-slow=1 runner= start_pause=1.5 after_pause=0.3
+slow=1 runner='' start_pause=1.5 after_pause=0.3
 move_gap=0.01 click_gap=0.04 expose_gap_ms=25 menu_gap=0.15
 if [ "$mode" = instr ]; then
     slow=10 start_pause=15 after_pause=3 moves=100 clicks=20 exposes=20 menus=5
@@ -100,13 +100,13 @@ calls_of() {
 move_batch() {
     local args=() i
     for ((i = 0; i < moves; i++)); do
-        args+=(mousemove $((vx + 300 + (i % 2) * 7)) $((vy + 300 + (i % 2) * 3)) sleep $move_gap)
+        args+=(mousemove $((vx + 300 + (i % 2) * 7)) $((vy + 300 + (i % 2) * 3)) sleep "$move_gap")
     done
     xdotool "${args[@]}"
 }
 click_batch() {
     local args=(mousemove $((vx + 320)) $((vy + 330)) sleep 0.2) i
-    for ((i = 0; i < clicks; i++)); do args+=(click 1 sleep $click_gap); done
+    for ((i = 0; i < clicks; i++)); do args+=(click 1 sleep "$click_gap"); done
     xdotool "${args[@]}"
 }
 expose_batch() {
@@ -115,7 +115,7 @@ expose_batch() {
 # Opens the File menu with a click on its title and closes it with another.
 menu_batch() {
     local args=(mousemove $((mx + mw / 2)) $((my + mh / 2)) sleep 0.2) i
-    for ((i = 0; i < menus; i++)); do args+=(click 1 sleep $menu_gap click 1 sleep $menu_gap); done
+    for ((i = 0; i < menus; i++)); do args+=(click 1 sleep "$menu_gap" click 1 sleep "$menu_gap"); done
     xdotool "${args[@]}"
 }
 
@@ -139,7 +139,9 @@ cg_command() {
 cg_count() { # the dump named $1
     local f
     for f in "$work"/cg.out.*; do
-        grep -h "^desc: Trigger: Client Request: $1\$" "$f" >/dev/null && awk '/^summary:/ {print $2}' "$f"
+        if grep -h "^desc: Trigger: Client Request: $1\$" "$f" >/dev/null; then
+            awk '/^summary:/ {print $2}' "$f"
+        fi
     done | awk '{s += $1} END {print s + 0}'
 }
 cg_empty=0
