@@ -1,6 +1,7 @@
 #include "framework/ui/CWndImpl.h"
 
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CIdleRequest.h"
 #include "framework/ui/CWndWidget.h"
 
 #include <QApplication>
@@ -84,6 +85,9 @@ bool AfxWndBridge::DispatchMouseEvent(CWnd& wnd, UINT message, QPoint ptClient,
         if (nActivate == MA_ACTIVATEANDEAT || nActivate == 4 /* no activation, eaten */)
             return true;
     }
+    // A pointer move asks for an idle pass only when the window handles it.
+    if (message == WM_MOUSEMOVE && wnd.FindMessageEntry(WM_MOUSEMOVE) != nullptr)
+        CIdleRequest::Request();
     CPoint point(ptClient.x(), ptClient.y());
     wnd.SendMessage(message, MouseFlags(buttons, modifiers), AfxMakePointParam(point));
     return true;
