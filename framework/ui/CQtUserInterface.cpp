@@ -4,8 +4,10 @@
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxRes.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CIdleRequest.h"
 #include "framework/ui/CQtFileDialog.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/CWndImpl.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -137,6 +139,7 @@ void CQtUserInterface::RunIdle()
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return;
+    AfxCountProgramTurn();
     for (long lCount = 0; lCount < kMaxIdleCount && pApp->OnIdle(lCount); ++lCount)
     {
     }
@@ -147,20 +150,21 @@ int CQtUserInterface::RunMessageLoop()
     if (AfxGetMainWnd() == nullptr)
         return 0;
     // Idle processing runs once after each burst of events: when the loop is
-    // about to wait having woken up since the last pass.
-    bool bIdlePending = true;
-    QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance();
-    // The connections end with this loop, however it ends.
+    // about to wait having delivered, since the last pass, some event that
+    // can have changed a state the pass shows.
+    CIdleRequest watch;
+    CIdleRequest::Request();
+    // The connection ends with this loop, however it ends.
     QObject loopScope;
-    QObject::connect(pDispatcher, &QAbstractEventDispatcher::awake, &loopScope,
-                     [&bIdlePending]() { bIdlePending = true; });
-    QObject::connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, &loopScope,
-                     [&bIdlePending]()
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loopScope,
+                     []()
                      {
-                         if (!bIdlePending)
+                         if (!CIdleRequest::Take())
                              return;
-                         bIdlePending = false;
                          RunIdle();
+                         // What the pass itself sent is shown already.
+                         CIdleRequest::Take();
                      });
     return QApplication::exec();
 }
