@@ -50,7 +50,15 @@ CSessionSignals::CSessionSignals(std::function<void()> fnOnStop) : m_fnOnStop(st
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        ::sigaction(kSignals[i], &action, &m_oldActions[i]);
+    {
+        // A signal that the program was started to ignore (nohup, a
+        // background job of a shell) stays ignored.
+        if (::sigaction(kSignals[i], nullptr, &m_oldActions[i]) != 0 ||
+            m_oldActions[i].sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(kSignals[i], &action, nullptr);
+        m_bInstalled[i] = true;
+    }
 }
 
 CSessionSignals::~CSessionSignals()
@@ -58,7 +66,10 @@ CSessionSignals::~CSessionSignals()
     if (m_fdRead < 0)
         return;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        ::sigaction(kSignals[i], &m_oldActions[i], nullptr);
+    {
+        if (m_bInstalled[i])
+            ::sigaction(kSignals[i], &m_oldActions[i], nullptr);
+    }
     m_pNotifier.reset();
     const int fdWrite = g_fdSignalWrite;
     g_fdSignalWrite = -1;

@@ -10,7 +10,8 @@ class QSocketNotifier;
 // While it lives, SIGTERM, SIGHUP and SIGINT (how a logout, a service manager
 // or a terminal asks a program to stop) call fnOnStop from the event loop,
 // never from the handler: the handler only writes a byte to a pipe, whose
-// other end the loop reads.
+// other end the loop reads. A signal that the program inherited as ignored
+// (nohup, a background job) stays ignored.
 class CSessionSignals
 {
 public:
@@ -28,4 +29,5 @@ private:
     struct sigaction m_oldActions[std::size(kSignals)]
     {
     };
+    bool m_bInstalled[std::size(kSignals)] = {};
 };

@@ -10,6 +10,7 @@
 #   e2e_sync_weston_pointer  puts weston's pointer where X's is
 #   e2e_pointer_to X Y       moves the pointer there (at once if it is there)
 #   e2e_start_dolmi ARGS...  runs the program with the test's own XDG_CONFIG_HOME
+#                            (SIGINT not ignored, as in a terminal)
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
 #   e2e_keys WIN KEY...      focuses the window and types keys (xdotool names)
@@ -97,8 +98,10 @@ e2e_fail() {
 }
 
 e2e_cleanup() {
+    # A program still running now belongs to a failed test, and may be one
+    # that a stop signal no longer ends.
     if [ -n "$E2E_DOLMI_PID" ] && kill -0 "$E2E_DOLMI_PID" 2>/dev/null; then
-        kill "$E2E_DOLMI_PID" 2>/dev/null || true
+        kill -KILL "$E2E_DOLMI_PID" 2>/dev/null || true
         wait "$E2E_DOLMI_PID" 2>/dev/null || true
     fi
     if [ -n "$E2E_WESTON_PID" ] && kill -0 "$E2E_WESTON_PID" 2>/dev/null; then
@@ -230,7 +233,8 @@ e2e_start_dolmi() {
     mkdir -p "$XDG_CONFIG_HOME"
     unset QT_QPA_PLATFORM
     [ -z "${E2E_PLATFORM:-}" ] || export QT_QPA_PLATFORM="$E2E_PLATFORM"
-    "$DOLMI" "$@" >"$E2E_WORK/dolmi.log" 2>&1 &
+    # As from a terminal: a script's background job would ignore SIGINT.
+    env --default-signal=INT "$DOLMI" "$@" >"$E2E_WORK/dolmi.log" 2>&1 &
     E2E_DOLMI_PID=$!
 }
 

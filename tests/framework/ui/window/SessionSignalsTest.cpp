@@ -18,10 +18,15 @@ TEST(SessionSignals, StopSignalReachesTheProgramFromTheLoop)
     for (const int nSignal : {SIGTERM, SIGHUP, SIGINT})
     {
         SCOPED_TRACE(nSignal);
+        // As a program started from a terminal's foreground has it.
         struct sigaction before
         {
         };
-        ASSERT_EQ(::sigaction(nSignal, nullptr, &before), 0);
+        before.sa_handler = SIG_DFL;
+        struct sigaction inherited
+        {
+        };
+        ASSERT_EQ(::sigaction(nSignal, &before, &inherited), 0);
         {
             int nStops = 0;
             int nLoopLevel = -1;
@@ -45,6 +50,39 @@ TEST(SessionSignals, StopSignalReachesTheProgramFromTheLoop)
         };
         ASSERT_EQ(::sigaction(nSignal, nullptr, &after), 0);
         EXPECT_EQ(after.sa_handler, before.sa_handler);
+        ASSERT_EQ(::sigaction(nSignal, &inherited, nullptr), 0);
+    }
+}
+
+// A program started to ignore a stop signal (nohup, a shell's background
+// job) keeps ignoring it.
+TEST(SessionSignals, IgnoredSignalStaysIgnored)
+{
+    TestApplication();
+    for (const int nSignal : {SIGTERM, SIGHUP, SIGINT})
+    {
+        SCOPED_TRACE(nSignal);
+        struct sigaction ignore
+        {
+        };
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction inherited
+        {
+        };
+        ASSERT_EQ(::sigaction(nSignal, &ignore, &inherited), 0);
+        {
+            CSessionSignals stopSignals([] {});
+            struct sigaction now
+            {
+            };
+            ASSERT_EQ(::sigaction(nSignal, nullptr, &now), 0);
+            EXPECT_EQ(now.sa_handler, SIG_IGN);
+        }
+        struct sigaction after
+        {
+        };
+        ASSERT_EQ(::sigaction(nSignal, &inherited, &after), 0);
+        EXPECT_EQ(after.sa_handler, SIG_IGN);
     }
 }
 } // namespace
