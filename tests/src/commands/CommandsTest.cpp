@@ -10,7 +10,9 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CQtUserInterface.h"
+#include "framework/ui/CSessionEnd.h"
 #include "src/app/CDolmiApp.h"
+#include "src/frame/CAboutDlg.h"
 #include "src/doc/CDolmiDoc.h"
 #include "src/frame/CMainFrame.h"
 #include "src/view/CDolmiView.h"
@@ -865,6 +867,42 @@ TEST_F(CommandsTest, EndOfSessionAsksNothingAndWritesTheList)
     EXPECT_NE(StoreText().find("\"File1\"=\"" + strPath + "\""), std::string::npos) << StoreText();
     EXPECT_EQ(CTempDir::ReadBytes(strPath), g_twoPoints);
 }
+// Once the end of the session is asked for, every box gives the answer of
+// its close box at once, without showing, so that no caller waits for the
+// user again; a request made outside the main loop (during start-up) closes
+// nothing else, and the main loop started afterwards ends at once, closing
+// the document without a question.
+TEST_F(CommandsTest, BoxesAskedForWhileTheSessionEndsAnswerAtOnce)
+{
+    CTempDir::WriteBytes(m_dir / "points", g_twoPoints);
+    ASSERT_TRUE(Start({"points"}));
+    CSessionEnd sessionEnd;
+    CSessionEnd::Request();
+    ASSERT_TRUE(CSessionEnd::IsEnding());
+    ASSERT_NE(m_pApp->m_pMainWnd, nullptr);
+    ASSERT_EQ(m_pApp->GetOpenDocumentCount(), 1);
+
+    // Any box that shows is a failure (the driver has no step for it).
+    CModalDriver driver;
+    EXPECT_EQ(AfxMessageBox("question", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("report"), IDOK);
+    CFileDialogRequest request;
+    EXPECT_FALSE(m_ui.PromptFileName(request));
+    CAboutDlg about;
+    EXPECT_EQ(about.DoModal(), IDCANCEL);
+    Command(ID_FILE_OPEN);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(Document()->GetPathName(), m_dir / "points");
+
+    sessionEnd.SetLoopRunning(true);
+    EXPECT_EQ(m_pApp->Run(), 0);
+    sessionEnd.SetLoopRunning(false);
+    EXPECT_EQ(driver.Handled(), 0);
+    EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+    EXPECT_EQ(m_pApp->GetOpenDocumentCount(), 0);
+    EXPECT_EQ(CTempDir::ReadBytes(m_dir / "points"), g_twoPoints);
+}
+
 // An application whose template names a resource without a menu, so that
 // its frame window cannot be made.
 class CFrameFailsApp : public CWinApp
