@@ -121,6 +121,15 @@ open_box() {
         e2e_keys "$win" alt+h a
         e2e_wait_window "Dolmi 정보" >/dev/null
         ;;
+    save-question)
+        # A click leaves the document unsaved; New asks about it.
+        local vx vy
+        read -r vx vy < <(e2e_view_origin "$win" "$E2E_WORK/shot.png")
+        e2e_click $((vx + 60)) $((vy + 60))
+        e2e_wait_pixel "$E2E_WORK/shot.png" $((vx + 64)) $((vy + 60)) 000000
+        e2e_keys "$win" ctrl+n
+        e2e_wait_window Dolmi >/dev/null
+        ;;
     *) e2e_fail "no row $row" ;;
     esac
 }
@@ -192,6 +201,8 @@ boxes)
     run_row replace-question 0 "good other gone" good
     run_row save-failure 0 "good other gone" good
     run_row about 0 "good other gone" good
+    # Once a click marks the document modified, the save question joins:
+    # run_row save-question 0 "good other gone" good
     ;;
 display)
     run_display_row main-window "good other gone" good
