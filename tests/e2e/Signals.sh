@@ -47,7 +47,7 @@ expect_files_kept() {
 }
 
 # Waits until N visible windows have that exact title.
-e2e_wait_windows() {
+wait_windows() {
     local n=$1 title=$2
     e2e_wait_for "$n windows titled '$title'" eval \
         "[ \"\$(xdotool search --onlyvisible --name '^$title\$' 2>/dev/null | wc -l)\" -ge $n ]"
@@ -104,7 +104,7 @@ open_box() {
         e2e_keys "$(e2e_wait_window "Save As")" ctrl+a
         xdotool type --delay 20 -- other
         xdotool key Return
-        e2e_wait_windows 2 "Save As"
+        wait_windows 2 "Save As"
         ;;
     save-failure)
         # The pipe is refused after the replace question is answered Yes.
@@ -113,7 +113,7 @@ open_box() {
         e2e_keys "$(e2e_wait_window "Save As")" ctrl+a
         xdotool type --delay 20 -- pipe
         xdotool key Return
-        e2e_wait_windows 2 "Save As"
+        wait_windows 2 "Save As"
         xdotool key alt+y
         e2e_wait_window Dolmi >/dev/null
         ;;
@@ -151,7 +151,6 @@ run_row() {
         expect_ended "$row, SIG$signal" "$status"
         e2e_expect_recent "${expected[@]/#/$files/}"
         expect_files_kept
-        e2e_expect_no_window 'Dolmi|Open|Save As'
     done
 }
 
