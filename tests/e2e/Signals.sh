@@ -64,6 +64,18 @@ expect_ended() {
         e2e_fail "$what: a sanitizer report"
 }
 
+# Save As onto an existing NAME from the main window WIN: the dialog's own
+# replace question opens over the dialog.
+ask_replace() {
+    local win=$1 name=$2
+    e2e_open_menu "$win" alt+f >/dev/null
+    e2e_menu_keys a
+    e2e_keys "$(e2e_wait_window "Save As")" ctrl+a
+    xdotool type --delay 20 -- "$name"
+    xdotool key Return
+    wait_windows 2 "Save As"
+}
+
 # Opens the row's box over the running program; the window to wait for is
 # printed by the caller's table.
 open_box() {
@@ -98,22 +110,11 @@ open_box() {
         e2e_wait_window "Save As" >/dev/null
         ;;
     replace-question)
-        # The dialog's own question, over the dialog.
-        e2e_open_menu "$win" alt+f >/dev/null
-        e2e_menu_keys a
-        e2e_keys "$(e2e_wait_window "Save As")" ctrl+a
-        xdotool type --delay 20 -- other
-        xdotool key Return
-        wait_windows 2 "Save As"
+        ask_replace "$win" other
         ;;
     save-failure)
         # The pipe is refused after the replace question is answered Yes.
-        e2e_open_menu "$win" alt+f >/dev/null
-        e2e_menu_keys a
-        e2e_keys "$(e2e_wait_window "Save As")" ctrl+a
-        xdotool type --delay 20 -- pipe
-        xdotool key Return
-        wait_windows 2 "Save As"
+        ask_replace "$win" pipe
         xdotool key alt+y
         e2e_wait_window Dolmi >/dev/null
         ;;
