@@ -26,8 +26,6 @@ private:
     int m_fdRead = -1;
     std::function<void()> m_fnOnStop;
     std::unique_ptr<QSocketNotifier> m_pNotifier;
-    struct sigaction m_oldActions[std::size(kSignals)]
-    {
-    };
+    struct sigaction m_oldActions[std::size(kSignals)]{};
     bool m_bInstalled[std::size(kSignals)] = {};
 };
