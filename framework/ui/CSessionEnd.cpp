@@ -26,11 +26,21 @@ CSessionEnd::CSessionEnd() : m_signals([] { Request(); })
     // before the destructors of the statics made before it; the hook is
     // registered again once start-up has made what the run uses.
     [[maybe_unused]] const int nRegistered = std::atexit(OnProcessExit);
+    if (QCoreApplication* pApp = QCoreApplication::instance())
+        pApp->installEventFilter(this);
 }
 
 CSessionEnd::~CSessionEnd()
 {
     g_pSessionEnd = nullptr;
+}
+
+bool CSessionEnd::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() != QEvent::Quit || pWatched != QCoreApplication::instance())
+        return false;
+    Request();
+    return true;
 }
 
 void CSessionEnd::Request()

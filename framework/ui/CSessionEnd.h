@@ -5,8 +5,8 @@
 #include <QObject>
 
 // How the program ends when its session ends under it: the desktop session
-// ends (Qt quits), a stop signal comes (CSessionSignals), or the display
-// connection is lost.
+// ends (Qt's quit request, which it takes over), a stop signal comes
+// (CSessionSignals), or the display connection is lost.
 //
 // A request first closes every menu and every modal box, nested or not, with
 // the answer of its close box (Cancel, or OK where that is the only button),
@@ -24,12 +24,13 @@
 // program is). On the way out End and the exit step run on the live objects,
 // and the process ends at once with status 1, without running the
 // destructors of the objects that the abandoned callers still hold.
-class CSessionEnd
+class CSessionEnd : public QObject
 {
 public:
-    // One while the program runs (AfxWinMain); it catches the stop signals.
+    // One while the program runs (AfxWinMain); it catches the stop signals
+    // and the application's quit requests.
     CSessionEnd();
-    ~CSessionEnd();
+    ~CSessionEnd() override;
     CSessionEnd(const CSessionEnd&) = delete;
     CSessionEnd& operator=(const CSessionEnd&) = delete;
 
@@ -43,6 +44,10 @@ public:
     void SetLoopRunning(bool bRunning);
     // The exit step runs now; a process that ends from here on ends as usual.
     void SetExitStepRunning() { m_bExitStepRun = true; }
+
+    // Qt's own quit (the session manager's end of the session) would close
+    // every window at once, also under a running box: it becomes a request.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void TryEnd();

@@ -37,11 +37,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -901,6 +903,49 @@ TEST_F(CommandsTest, BoxesAskedForWhileTheSessionEndsAnswerAtOnce)
     EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
     EXPECT_EQ(m_pApp->GetOpenDocumentCount(), 0);
     EXPECT_EQ(CTempDir::ReadBytes(m_dir / "points"), g_twoPoints);
+}
+
+// The end of the session under the failure box of an Open, as the session
+// manager asks for it (Qt's quit request) and as a stop signal does: the box
+// closes as with OK, the open step ends as after OK (the document reset),
+// and only then, from the main loop, does the document close without a
+// question; the exit step writes the list.
+TEST_F(CommandsTest, EndOfSessionUnderABoxWaitsForItsCaller)
+{
+    CTempDir::WriteBytes(m_dir / "short", {1, 0, 0});
+    CTempDir::WriteBytes(m_dir / "good", g_twoPoints);
+    const std::vector<std::pair<const char*, std::function<void()>>> requests = {
+        {"quit", [] { QCoreApplication::quit(); }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+    };
+    for (const auto& [pszName, fnRequest] : requests)
+    {
+        SCOPED_TRACE(pszName);
+        ASSERT_TRUE(Start({m_dir / "good"}));
+        CSessionEnd sessionEnd;
+        std::optional<SeenDialog> dialog;
+        bool bBoxShown = false;
+        CModalDriver driver;
+        driver.Then(ChooseFile("short", dialog));
+        driver.Then(
+            [&, fnRequest](QWidget* pBox)
+            {
+                bBoxShown = qobject_cast<QMessageBox*>(pBox) != nullptr;
+                fnRequest();
+            });
+        QTimer::singleShot(0, &sessionEnd, [this] { Command(ID_FILE_OPEN); });
+        sessionEnd.SetLoopRunning(true);
+        EXPECT_EQ(m_pApp->Run(), 0);
+        sessionEnd.SetLoopRunning(false);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_TRUE(bBoxShown);
+        EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+        EXPECT_EQ(m_pApp->GetOpenDocumentCount(), 0);
+        EXPECT_EQ(m_pApp->ExitInstance(), 0);
+        EXPECT_NE(StoreText().find("\"File1\"=\"" + (m_dir / "good") + "\""), std::string::npos)
+            << StoreText();
+        m_pApp.reset();
+    }
 }
 
 // An application whose template names a resource without a menu, so that
