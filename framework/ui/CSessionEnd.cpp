@@ -73,7 +73,7 @@ void CSessionEnd::SetLoopRunning(bool bRunning)
         [[maybe_unused]] const int nRegistered = std::atexit(OnProcessExit);
     }
     else if (m_bRequested && !m_bEnded)
-        End();
+        End(true);
 }
 
 void CSessionEnd::TryEnd()
@@ -81,13 +81,17 @@ void CSessionEnd::TryEnd()
     // Only the main loop itself, with nothing nested in it: no caller of a
     // box is left on the stack.
     if (m_bLoopRunning && !m_bEnded && QThread::currentThread()->loopLevel() == 1)
-        End();
+        End(true);
 }
 
-void CSessionEnd::End()
+void CSessionEnd::End(bool bDisplay)
 {
     m_bEnded = true;
     QObject::disconnect(QAbstractEventDispatcher::instance(), nullptr, &m_endContext, nullptr);
+    // What the end keeps of the documents is kept first, while everything is
+    // alive; without a display that is all, and nothing is closed.
+    if (!bDisplay)
+        return;
     if (CWnd* pMainWnd = AfxGetMainWnd())
         pMainWnd->SendMessage(WM_ENDSESSION, 1);
     // A main window that no document took with it goes on its own; either
@@ -121,11 +125,12 @@ void CSessionEnd::OnProcessExit()
     CSessionEnd* pThis = g_pSessionEnd;
     if (pThis == nullptr || pThis->m_bExitStepRun)
         return;
-    // The process ends from under the program (Qt lost the display): the
-    // callers on the stack never return, so End may close what they hold.
+    // The process ends from under the program (Qt lost the display), maybe
+    // under a box whose caller never returns. Its windows stay as they are:
+    // they need the display, and statics made since start-up may be gone.
     pThis->m_bRequested = true;
     if (!pThis->m_bEnded)
-        pThis->End();
+        pThis->End(false);
     pThis->m_bExitStepRun = true;
     if (CWinApp* pApp = AfxGetApp())
         pApp->ExitInstance();

@@ -21,9 +21,10 @@
 // as it does after their answer, and a loop started afterwards ends at once.
 //
 // A lost display ends the process from inside Qt (exit(), wherever the
-// program is). On the way out End and the exit step run on the live objects,
-// and the process ends at once with status 1, without running the
-// destructors of the objects that the abandoned callers still hold.
+// program is). On the way out End, without closing any window, and the exit
+// step run on the live objects, and the process ends at once with status 1,
+// without running the destructors of the objects that the abandoned callers
+// still hold.
 class CSessionEnd : public QObject
 {
 public:
@@ -51,7 +52,9 @@ public:
 
 private:
     void TryEnd();
-    void End();
+    // The end of the session, once; bDisplay false: the display is gone, and
+    // only what needs none of it is done.
+    void End(bool bDisplay);
     static void CloseBoxes();
     static void OnProcessExit();
 
