@@ -7,7 +7,8 @@
 # too, with status 1, after the same end and the exit step.
 #
 #   Signals.sh startup   the boxes of a start-up that ends there
-#   Signals.sh boxes     each box of a running program, nested or not
+#   Signals.sh boxes     each box of a running program, nested or not, and
+#                        an open menu
 #   Signals.sh display   the X server goes away under the program
 #
 # Every row runs once with each signal; all rows of a group but the display
@@ -118,6 +119,9 @@ open_box() {
         xdotool key alt+y
         e2e_wait_window Dolmi >/dev/null
         ;;
+    menu)
+        e2e_open_menu "$win" alt+f >/dev/null
+        ;;
     about)
         e2e_keys "$win" alt+h a
         e2e_wait_window "Dolmi 정보" >/dev/null
@@ -201,6 +205,7 @@ boxes)
     run_row replace-question 0 "good other gone" good
     run_row save-failure 0 "good other gone" good
     run_row about 0 "good other gone" good
+    run_row menu 0 "good other gone" good
     # Once a click marks the document modified, the save question joins:
     # run_row save-question 0 "good other gone" good
     ;;
