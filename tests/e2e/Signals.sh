@@ -8,7 +8,7 @@
 #
 #   Signals.sh startup   the boxes of a start-up that ends there
 #   Signals.sh boxes     each box of a running program, nested or not, and
-#                        an open menu
+#                        the open menus
 #   Signals.sh display   the X server goes away under the program
 #
 # Every row runs once with each signal; all rows of a group but the display
@@ -122,6 +122,21 @@ open_box() {
     menu)
         e2e_open_menu "$win" alt+f >/dev/null
         ;;
+    bar-menu)
+        # The floating tool bar's own menu, which runs a loop of its own.
+        local shot="$E2E_WORK/shot.png" vx vy x7 y7 frame fx fy
+        local -a buttons
+        read -r vx vy < <(e2e_view_origin "$win" "$shot")
+        mapfile -t buttons < <(e2e_toolbar_buttons "$win" "$shot")
+        read -r x7 y7 <<<"${buttons[7]}"
+        e2e_drag $((x7 + 60)) "$y7" $((vx + 300)) $((vy + 250))
+        e2e_wait_for "the bar to float" e2e_small_frame "$win"
+        frame=$(e2e_small_frame "$win")
+        e2e_wait_for "the small frame to be placed" eval '[ "$(e2e_window_origin "$frame")" != "0 0" ]'
+        read -r fx fy < <(e2e_window_origin "$frame")
+        xdotool mousemove --sync $((fx + 30)) $((fy + 10)) click 3
+        e2e_wait_for "the bar's menu" e2e_menu_popup
+        ;;
     about)
         e2e_keys "$win" alt+h a
         e2e_wait_window "Dolmi 정보" >/dev/null
@@ -206,6 +221,7 @@ boxes)
     run_row save-failure 0 "good other gone" good
     run_row about 0 "good other gone" good
     run_row menu 0 "good other gone" good
+    run_row bar-menu 0 "good other gone" good
     # Once a click marks the document modified, the save question joins:
     # run_row save-question 0 "good other gone" good
     ;;
