@@ -124,15 +124,8 @@ open_box() {
         ;;
     bar-menu)
         # The floating tool bar's own menu, which runs a loop of its own.
-        local shot="$E2E_WORK/shot.png" vx vy x7 y7 frame fx fy
-        local -a buttons
-        read -r vx vy < <(e2e_view_origin "$win" "$shot")
-        mapfile -t buttons < <(e2e_toolbar_buttons "$win" "$shot")
-        read -r x7 y7 <<<"${buttons[7]}"
-        e2e_drag $((x7 + 60)) "$y7" $((vx + 300)) $((vy + 250))
-        e2e_wait_for "the bar to float" e2e_small_frame "$win"
-        frame=$(e2e_small_frame "$win")
-        e2e_wait_for "the small frame to be placed" eval '[ "$(e2e_window_origin "$frame")" != "0 0" ]'
+        local frame fx fy
+        frame=$(e2e_float_bar "$win" 300 250)
         read -r fx fy < <(e2e_window_origin "$frame")
         xdotool mousemove --sync $((fx + 30)) $((fy + 10)) click 3
         e2e_wait_for "the bar's menu" e2e_menu_popup
