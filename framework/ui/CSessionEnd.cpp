@@ -6,7 +6,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDialog>
 #include <QThread>
 #include <QWidget>
 
@@ -88,8 +87,9 @@ void CSessionEnd::End(bool bDisplay)
 {
     m_bEnded = true;
     QObject::disconnect(QAbstractEventDispatcher::instance(), nullptr, &m_endContext, nullptr);
-    // What the end keeps of the documents is kept first, while everything is
-    // alive; without a display that is all, and nothing is closed.
+    // Whatever the end takes from the documents before they close belongs
+    // here, first, while everything is alive. Without a display nothing is
+    // closed: the windows need it.
     if (!bDisplay)
         return;
     if (CWnd* pMainWnd = AfxGetMainWnd())
