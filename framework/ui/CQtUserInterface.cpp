@@ -7,6 +7,7 @@
 #include "framework/ui/CQtFileDialog.h"
 #include "framework/ui/CSessionEnd.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/CWndImpl.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -146,6 +147,7 @@ void CQtUserInterface::RunIdle()
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return;
+    AfxCountProgramTurn();
     for (long lCount = 0; lCount < kMaxIdleCount && pApp->OnIdle(lCount); ++lCount)
     {
     }

@@ -34,6 +34,7 @@ void CWnd::Impl::SyncClientSize(QSize size)
     m_sizeClient = size;
     m_rgnInvalid = QRegion(QRect(QPoint(0, 0), size));
     m_rgnErase = m_rgnInvalid;
+    m_record.Forget();
 }
 
 void CWnd::Impl::Uncover(const QRegion& rgn)
@@ -91,6 +92,8 @@ bool AfxWndBridge::DispatchMouseEvent(CWnd& wnd, UINT message, QPoint ptClient,
 QRegion AfxWndBridge::BeginPaint(CWnd& wnd)
 {
     CWnd::Impl& impl = wnd.GetImpl();
+    if (impl.m_bRecording)
+        return QRegion(QRect(QPoint(0, 0), impl.m_sizeClient));
     QPainter* pPainter = impl.m_pPaintPainter;
     if (pPainter == nullptr)
         return QRegion();
@@ -98,6 +101,8 @@ QRegion AfxWndBridge::BeginPaint(CWnd& wnd)
     QRegion rgnErase = impl.m_rgnErase & rgnPaint;
     impl.m_rgnInvalid = QRegion();
     impl.m_rgnErase = QRegion();
+    impl.m_rgnPainting += rgnPaint;
+    impl.m_rgnErasing += rgnErase;
     if (!rgnErase.isEmpty())
     {
         const QColor background = impl.BackgroundColor();

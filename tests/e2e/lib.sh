@@ -31,6 +31,8 @@
 #   e2e_view_origin WIN FILE prints the screen point of the view's client
 #                            point 0, 0 as "X Y", read from captures into FILE
 #   e2e_view_origin_in FILE X Y W H  the same for a view within that rectangle
+#   e2e_view_settled_in FILE  the view's place on the whole screen, the same
+#                            in two captures, into E2E_VIEW as "X Y"; a status
 #   e2e_toolbar_buttons WIN FILE  prints the screen centre of each tool-bar
 #                            button as "X Y", one a line, left to right
 #   e2e_button_images FILE X Y W  the same for the band of 18 rows from X, Y
@@ -375,6 +377,17 @@ e2e_view_origin_in() {
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1
     done
+}
+
+# The view's place on the whole screen once its window has settled (a
+# compositor places a new window after it shows): the same in two captures,
+# into E2E_VIEW (conditions of e2e_wait_for run in the test's shell).
+e2e_view_settled_in() {
+    local file=$1 first
+    first=$(e2e_view_origin_in "$file" 0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT") || return 1
+    sleep 0.3
+    [ "$(e2e_view_origin_in "$file" 0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT")" = "$first" ] || return 1
+    E2E_VIEW=$first
 }
 
 # Finds the tool-bar buttons by their pictures: in the band of the docked
