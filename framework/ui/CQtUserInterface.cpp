@@ -6,6 +6,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CIdleRequest.h"
 #include "framework/ui/CQtFileDialog.h"
+#include "framework/ui/CSessionEnd.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/CWndImpl.h"
 
@@ -86,18 +87,24 @@ int CQtUserInterface::MessageBox(const std::string& strText, const std::string& 
         choices = {{QMessageBox::Ok, IDOK}};
         break;
     }
+    // Escape answers as the box's close box does: Cancel where there is one,
+    // the only button of an OK box. So does the end of the session.
+    const Choice* pEscape = nullptr;
+    for (const Choice& choice : choices)
+    {
+        if (choice.nResult == IDCANCEL || choices.size() == 1)
+            pEscape = &choice;
+    }
+    const int nUnanswered = choices.size() == 1 ? IDOK : IDCANCEL;
+    if (CSessionEnd::IsEnding())
+        return pEscape != nullptr ? pEscape->nResult : nUnanswered;
     QMessageBox::StandardButtons buttons;
     for (const Choice& choice : choices)
         buttons |= choice.eButton;
     box.setStandardButtons(buttons);
     box.setDefaultButton(choices.front().eButton);
-    // Escape answers as the box's close box does: Cancel where there is one,
-    // the only button of an OK box.
-    for (const Choice& choice : choices)
-    {
-        if (choice.nResult == IDCANCEL || choices.size() == 1)
-            box.setEscapeButton(choice.eButton);
-    }
+    if (pEscape != nullptr)
+        box.setEscapeButton(pEscape->eButton);
 
     // The busy cursor belongs to the work that fails or asks here; the box
     // itself waits for the user and shows the ordinary arrow. The wait
@@ -114,11 +121,13 @@ int CQtUserInterface::MessageBox(const std::string& strText, const std::string& 
         if (pClicked != nullptr && box.button(choice.eButton) == pClicked)
             return choice.nResult;
     }
-    return choices.size() == 1 ? IDOK : IDCANCEL;
+    return nUnanswered;
 }
 
 bool CQtUserInterface::PromptFileName(CFileDialogRequest& request)
 {
+    if (CSessionEnd::IsEnding())
+        return false;
     return CQtFileDialog::Prompt(request, MainWidget());
 }
 
