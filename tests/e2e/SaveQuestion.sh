@@ -6,7 +6,7 @@
 # SIGTERM with unsaved points keeps them in a recovery file, named on
 # standard error, that File > Open brings back; without unsaved points a
 # signal leaves no such file, and one that cannot be written is said there
-# without holding up the end.
+# without holding up the end. The display lost keeps them the same way.
 source "$(dirname "$0")/lib.sh"
 
 files="$E2E_WORK/files"
@@ -126,4 +126,17 @@ e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "SIGTERM after a failed recovery ended with status $E2E_EXIT_STATUS"
 grep -q '^dolmi: unsaved changes of "Untitled" could not be kept: ' "$E2E_WORK/dolmi.log" ||
     e2e_fail "standard error does not say that the points could not be kept: $(cat "$E2E_WORK/dolmi.log")"
+
+# The display goes away under unsaved points: they are kept too.
+rm -f "${recovered[0]}"
+e2e_start_dolmi
+view_of "Untitled - Dolmi"
+click_points 80 90 130 140
+kill "$E2E_XVFB_PID"
+wait "$E2E_XVFB_PID" 2>/dev/null || true
+E2E_XVFB_PID=
+e2e_wait_exit
+recovered=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
+[ ${#recovered[@]} = 1 ] || e2e_fail "the lost display left not one recovery file: ${recovered[*]}"
+e2e_expect_points "${recovered[0]}" 80 90 130 140
 echo "PASS"
