@@ -152,6 +152,7 @@ bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) co
 bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
 {
     COsCalls& os = AfxGetOsCalls();
+    m_eLastRefusal = Refusal::None;
     std::string strFilePath = GetFilePath();
     if (strFilePath.empty() || !MakeFolders(FolderOf(strFilePath)))
         return false;
@@ -176,7 +177,10 @@ bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
     if (tree == before)
         return true;
     m_pSnapshot.reset();
-    if (!SaveTree(strFilePath, tree))
+    const SaveResult eSaved = SaveTree(strFilePath, tree);
+    if (eSaved == SaveResult::OtherOwner)
+        m_eLastRefusal = Refusal::OtherOwner;
+    if (eSaved != SaveResult::Saved)
         return false;
     // Still under the lock, the file in place is the one just written; being
     // new, it is never trusted by a change unread.

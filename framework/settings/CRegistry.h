@@ -29,9 +29,12 @@
 // kMaxFileSize bytes is read, and opening it never waits; anything else
 // (a pipe, a device) is neither read nor replaced. A file that cannot be
 // parsed or is too large is kept aside as "registry.reg.damaged-<time>" and
-// the store starts empty. The first read under the lock removes the
-// leftovers of interrupted writes. All file access goes through
-// AfxGetOsCalls(). Failures are reported by the result alone.
+// the store starts empty; when the file is a symbolic link, the file it
+// leads to is set aside and the link stays. A file of another user is read
+// but never replaced by one of this user's. The first read under the lock
+// removes the leftovers of interrupted writes. All file access goes through
+// AfxGetOsCalls(). Failures are reported by the result alone; a change that
+// the store refused says why through GetLastRefusal.
 class CRegistry
 {
 public:
@@ -93,6 +96,15 @@ public:
         bool m_bOwner = false; // this batch took the lock, not an outer one
     };
 
+    // Why the last change of this object was not written, where the store
+    // refused it rather than failed.
+    enum class Refusal
+    {
+        None,
+        OtherOwner, // the file belongs to another user
+    };
+    Refusal GetLastRefusal() const { return m_eLastRefusal; }
+
     // A REG_SZ value: the text and its terminating null.
     static Value MakeString(const std::string& strText);
     // A REG_DWORD value: four bytes, least significant first.
@@ -147,4 +159,5 @@ private:
     // Shared by copies, which all read the same file; never changed in place.
     mutable std::shared_ptr<const Snapshot> m_pSnapshot;
     mutable bool m_bTidied = false; // stale temporary files looked for
+    Refusal m_eLastRefusal = Refusal::None;
 };

@@ -1,6 +1,7 @@
 #include "framework/settings/CRegistryTree.h"
 
 #include "framework/settings/AfxFoldAscii.h"
+#include "framework/settings/AfxUtf16.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -256,6 +257,35 @@ std::optional<std::vector<std::string>> CRegistryTree::SplitPath(std::string_vie
 
 std::optional<CRegistryTree> CRegistryTree::Parse(std::string_view strText)
 {
+    if (!strText.starts_with(kUtf16LeMark))
+        return ParseUtf8(strText);
+    const std::optional<std::string> strUtf8 =
+        AfxUtf16LeToUtf8(strText.substr(kUtf16LeMark.size()));
+    std::optional<CRegistryTree> tree;
+    if (strUtf8)
+        tree = ParseUtf8(*strUtf8);
+    if (tree)
+        tree->m_eEncoding = Encoding::Utf16Le;
+    return tree;
+}
+
+std::string CRegistryTree::Format() const
+{
+    std::string strText = FormatUtf8();
+    if (m_eEncoding == Encoding::Utf16Le)
+    {
+        if (std::optional<std::string> strUtf16 = AfxUtf8ToUtf16Le(strText))
+            return std::string(kUtf16LeMark) + *strUtf16;
+    }
+    return strText;
+}
+
+std::optional<CRegistryTree> CRegistryTree::ParseUtf8(std::string_view strText)
+{
+    // No text form of a settings file holds a zero byte: one is damage, and
+    // never the end of a name or a path.
+    if (strText.find('\0') != std::string_view::npos)
+        return std::nullopt;
     if (strText.starts_with("\xEF\xBB\xBF"))
         strText.remove_prefix(3);
 
@@ -332,7 +362,7 @@ std::optional<CRegistryTree> CRegistryTree::Parse(std::string_view strText)
 // A key gets a heading when it has values, or when nothing below it would
 // otherwise show that it exists; other keys are implied by their sub-keys.
 // The walk keeps its own stack, so a key of any depth is written.
-std::string CRegistryTree::Format() const
+std::string CRegistryTree::FormatUtf8() const
 {
     std::string strOut(kHeader);
     strOut += "\n";

@@ -205,10 +205,28 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WriteIo", Call::Write, 1, EIO, CFileException::hardIO},
         FailureCase{"Flush", Call::Fsync, 1, EIO, CFileException::hardIO},
         FailureCase{"FsyncAtClose", Call::Fsync, 2, ENOSPC, CFileException::diskFull},
-        FailureCase{"Close", Call::Close, 1, EIO, CFileException::hardIO},
         FailureCase{"Rename", Call::Rename, 1, EACCES, CFileException::accessDenied},
         FailureCase{"RenameIo", Call::Rename, 1, EIO, CFileException::hardIO}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.pszName; });
+
+// The copy is closed after the rename, its bytes flushed before it: a
+// failing close then leaves the new file, unmarked, and no copy.
+TEST_F(MirrorFileTest, LateCloseOfTheFlushedCopyKeepsTheSave)
+{
+    CTempDir::WriteBytes(m_strPath, kOld);
+    CScriptedOsCalls os;
+    os.FailOn(Call::Close, 1, EIO);
+    Save(m_strPath);
+    const auto itRename = std::find_if(os.Log().begin(), os.Log().end(),
+                                       [](const auto& r) { return r.eCall == Call::Rename; });
+    const auto itClose = std::find_if(os.Log().begin(), os.Log().end(),
+                                      [](const auto& r) { return r.eCall == Call::Close; });
+    EXPECT_LT(itRename, itClose);
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+    EXPECT_EQ(m_dir.Names(), Names{"points"});
+    char cMark = 0;
+    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
+}
 
 TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
 {
@@ -230,9 +248,10 @@ TEST_F(MirrorFileTest, TakenCopyNameIsSkipped)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
     CScriptedOsCalls os;
-    os.FailOn(Call::Open, 2, EEXIST);
+    os.FailOn(Call::LinkOpenFile, 1, EEXIST);
     Save(m_strPath);
-    EXPECT_EQ(os.CallCount(Call::Open), 4); // lock, taken name, copy, folder
+    EXPECT_EQ(os.CallCount(Call::Open), 3);         // lock, copy, folder
+    EXPECT_EQ(os.CallCount(Call::LinkOpenFile), 2); // the taken name, the next
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     EXPECT_EQ(m_dir.Names(), Names{"points"});
 }

@@ -2,8 +2,8 @@
 // and attributes, and a link to it stays a link.
 #include "framework/settings/CRegistry.h"
 
-#include "tests/support/SettingsDir.h"
 #include "tests/support/FileIdentityText.h"
+#include "tests/support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 
