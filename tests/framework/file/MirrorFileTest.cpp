@@ -578,4 +578,39 @@ TEST_F(MirrorFileTest, SaveRemovesOnlyItsOwnStaleCopies)
     // The saved file does not keep the mark.
     EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
 }
+
+// A file that is moved onto a leftover copy's name just after the copy was
+// examined, before it is removed, is not removed: it is found at that name
+// afterwards.
+TEST_F(MirrorFileTest, SaveKeepsAFileMovedOntoALeftoverAsItIsRemoved)
+{
+    const std::string strLeftover = m_dir / "MFC0A01.TMP";
+    const std::string strNotes = m_dir / "notes";
+    CTempDir::WriteBytes(strLeftover, kOld);
+    ASSERT_EQ(::setxattr(strLeftover.c_str(), CMirrorFile::kMirrorMark, "1", 1, 0), 0);
+    const timespec old[2] = {{::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0},
+                             {::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, strLeftover.c_str(), old, 0), 0);
+    const Bytes notes = {'n', 'o', 't', 'e', 's'};
+    CTempDir::WriteBytes(strNotes, notes);
+    CTempDir::WriteBytes(m_strPath, kOld);
+    bool bMoved = false;
+    {
+        CScriptedOsCalls os;
+        os.m_fnBeforeCall = [&](Call eCall, const std::string& strPath)
+        {
+            if (!bMoved && (eCall == Call::Rename || eCall == Call::Unlink) &&
+                strPath.starts_with(strLeftover))
+            {
+                bMoved = true;
+                std::filesystem::rename(strNotes, strLeftover);
+            }
+        };
+        Save(m_strPath);
+    }
+    ASSERT_TRUE(bMoved) << "the leftover was not removed";
+    EXPECT_EQ(CTempDir::ReadBytes(strLeftover), notes);
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+    EXPECT_EQ(m_dir.Names(), (Names{"MFC0A01.TMP", "points"}));
+}
 } // namespace

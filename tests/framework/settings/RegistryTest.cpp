@@ -577,6 +577,37 @@ TEST_F(RegistryTest, RemovesOnlyItsOwnStaleTemporaryFiles)
         ::close(fd);
 }
 
+// A file that is moved onto a leftover's name just after the leftover was
+// examined, before it is removed, is not removed: only the file examined
+// goes, and the other is found at its name afterwards.
+TEST_F(RegistryTest, KeepsAFileMovedOntoALeftoverAsItIsRemoved)
+{
+    WriteStoreFile("[HKEY_CURRENT_USER\\software]\n");
+    const fs::path leftover = StoreFolder() / "registry.reg.tmp-1-00000000000000a1";
+    const fs::path notes = StoreFolder() / "notes";
+    MakeLeftover(leftover);
+    std::ofstream(notes, std::ios::binary) << "the user's notes";
+    bool bMoved = false;
+    {
+        CScriptedOsCalls os;
+        os.m_fnBeforeCall = [&](COsCalls::Call eCall, const std::string& strPath)
+        {
+            if (!bMoved && (eCall == COsCalls::Call::Rename || eCall == COsCalls::Call::Unlink) &&
+                strPath.starts_with(leftover.string()))
+            {
+                bMoved = true;
+                fs::rename(notes, leftover);
+            }
+        };
+        EXPECT_TRUE(m_registry.OpenKey("software"));
+    }
+    ASSERT_TRUE(bMoved) << "the leftover was not removed";
+    std::ifstream in(leftover, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's notes");
+    EXPECT_EQ(FilesIn(StoreFolder()),
+              (std::vector<fs::path>{"registry.reg", "registry.reg.lock", leftover.filename()}));
+}
+
 // As a plain user whose settings folder holds a stale temporary file of
 // another user (left by a run under sudo, say), which the folder would let it
 // delete: that file stays, and the user's own stale one goes.
