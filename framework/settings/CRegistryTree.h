@@ -127,6 +127,7 @@ public:
 private:
     // Parse and Format on UTF-8 text.
     static std::optional<CRegistryTree> ParseUtf8(std::string_view strText);
+    static Key* ParseHeading(CRegistryTree& tree, std::string_view strLine);
     std::string FormatUtf8() const;
 
     Key m_root;
