@@ -86,15 +86,15 @@ bool CRegistry::IsTrusted(const std::string& strFilePath, const struct stat& st,
 }
 
 void CRegistry::KeepSnapshot(const std::string& strFilePath, const struct stat& st,
-                             const timespec& tmBefore, const CRegistryTree& tree) const
+                             const timespec& tmBefore, CRegistryTree tree) const
 {
     m_pSnapshot = std::make_shared<const Snapshot>(
         Snapshot{strFilePath, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim,
-                 IsSettled(st, tmBefore), tmBefore, CurrentHold(strFilePath), tree});
+                 IsSettled(st, tmBefore), tmBefore, CurrentHold(strFilePath), std::move(tree)});
 }
 
 bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
-                            const timespec& tmBefore, CRegistryTree& tree) const
+                            const timespec& tmBefore, CRegistryTree& tree, bool bMoveOut) const
 {
     if (!m_bTidied)
     {
@@ -110,7 +110,7 @@ bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* p
     // The status was taken before the read, so the tree is never older than
     // the version it is kept for.
     if (pStat != nullptr && !bSetAside)
-        KeepSnapshot(strFilePath, *pStat, tmBefore, tree);
+        KeepSnapshot(strFilePath, *pStat, tmBefore, bMoveOut ? std::move(tree) : tree);
     else
         m_pSnapshot.reset();
     return true;
@@ -142,10 +142,11 @@ bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) co
     // Without a lock (a folder this process may not write) the file is read
     // unlocked: writers replace it by renaming, so a read sees one whole version.
     CStoreLock lock(strFilePath);
+    // A tree kept as the snapshot is read there, not copied.
     CRegistryTree tree;
-    if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree))
+    if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree, true))
         return false;
-    fnRead(tree);
+    fnRead(m_pSnapshot != nullptr ? m_pSnapshot->tree : tree);
     return true;
 }
 
@@ -167,7 +168,7 @@ bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
     {
         tree = m_pSnapshot->tree;
     }
-    else if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree))
+    else if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree, false))
     {
         return false;
     }
@@ -186,7 +187,7 @@ bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
     // new, it is never trusted by a change unread.
     const timespec tmAfter = Now();
     if (os.Stat(strFilePath.c_str(), &stFile) == 0)
-        KeepSnapshot(strFilePath, stFile, tmAfter, tree);
+        KeepSnapshot(strFilePath, stFile, tmAfter, std::move(tree));
     return true;
 }
 

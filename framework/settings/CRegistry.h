@@ -148,12 +148,13 @@ private:
                    const timespec& tmNow) const;
     // Keeps tree as the content of the file of status st, taken after tmBefore.
     void KeepSnapshot(const std::string& strFilePath, const struct stat& st,
-                      const timespec& tmBefore, const CRegistryTree& tree) const;
+                      const timespec& tmBefore, CRegistryTree tree) const;
     // Reads the file into tree, then keeps it as the snapshot when pStat (the
-    // file's status taken after tmBefore, or null) can vouch for it. Holds the
+    // file's status taken after tmBefore, or null) can vouch for it: a copy,
+    // or with bMoveOut the tree itself (tree is then left empty). Holds the
     // lock; the first time, removes stale temporary files first.
     bool LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
-                     const timespec& tmBefore, CRegistryTree& tree) const;
+                     const timespec& tmBefore, CRegistryTree& tree, bool bMoveOut) const;
 
     std::string m_strFilePath; // empty: the per-user file
     // Shared by copies, which all read the same file; never changed in place.

@@ -93,8 +93,10 @@ bool ParseQuoted(std::string_view& str, std::string_view& strText, std::string& 
 {
     if (str.empty() || str.front() != '"')
         return false;
-    const std::size_t nEnd = str.find_first_of("\"\\", 1);
-    if (nEnd == std::string_view::npos)
+    std::size_t nEnd = 1;
+    while (nEnd < str.size() && str[nEnd] != '"' && str[nEnd] != '\\')
+        ++nEnd;
+    if (nEnd == str.size())
         return false;
     if (str[nEnd] == '"')
     {
@@ -251,13 +253,15 @@ bool CRegistryTree::NamesEqual(std::string_view a, std::string_view b)
 
 bool CRegistryTree::IsValidValueName(std::string_view strName)
 {
-    return strName.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
+    return std::none_of(strName.begin(), strName.end(),
+                        [](char c) { return c == '\n' || c == '\r' || c == '\0'; });
 }
 
 bool CRegistryTree::IsValidKeyName(std::string_view strName)
 {
     return !strName.empty() &&
-           strName.find_first_of(std::string_view("\\\n\r\0", 4)) == std::string_view::npos;
+           std::none_of(strName.begin(), strName.end(),
+                        [](char c) { return c == '\\' || c == '\n' || c == '\r' || c == '\0'; });
 }
 
 std::optional<std::vector<std::string>> CRegistryTree::SplitPath(std::string_view strPath)

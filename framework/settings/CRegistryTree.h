@@ -76,6 +76,23 @@ public:
         // Names exactly (not ignoring case), values and sub-keys in order.
         bool operator==(const Key& other) const;
 
+        // Names hashed and compared ignoring ASCII case, so that any
+        // spelling finds its entry in an index without a folded copy.
+        struct CFoldedHash
+        {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view strName) const;
+        };
+        struct CFoldedEqual
+        {
+            using is_transparent = void;
+            bool operator()(std::string_view a, std::string_view b) const
+            {
+                return NamesEqual(a, b);
+            }
+        };
+        using Index = std::unordered_map<std::string, std::size_t, CFoldedHash, CFoldedEqual>;
+
     private:
         // The key's own name and values, no sub-keys.
         Key ShallowCopy() const;
@@ -85,8 +102,8 @@ public:
         std::vector<Key> m_subKeys;
         // Case-folded name to place in m_values and m_subKeys; empty while
         // there are only a few.
-        std::unordered_map<std::string, std::size_t> m_valueIndex;
-        std::unordered_map<std::string, std::size_t> m_subKeyIndex;
+        Index m_valueIndex;
+        Index m_subKeyIndex;
     };
 
     enum class Encoding
