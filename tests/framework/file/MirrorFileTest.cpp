@@ -613,4 +613,28 @@ TEST_F(MirrorFileTest, SaveKeepsAFileMovedOntoALeftoverAsItIsRemoved)
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     EXPECT_EQ(m_dir.Names(), (Names{"MFC0A01.TMP", "points"}));
 }
+
+// A document whose own name has the copies' form is written in place: it
+// never carries the mark, so no later save can take it for a leftover.
+TEST_F(MirrorFileTest, TargetNamedLikeACopyIsWrittenInPlace)
+{
+    const std::string strTarget = m_dir / "MFC0A0B.TMP";
+    CTempDir::WriteBytes(strTarget, kOld);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(strTarget.c_str(), &before), 0);
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open(strTarget, kSaveModes));
+    EXPECT_TRUE(file.WritesInPlace());
+    file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
+    file.Close();
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(strTarget.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(CTempDir::ReadBytes(strTarget), kNew);
+    EXPECT_EQ(m_dir.Names(), Names{"MFC0A0B.TMP"});
+}
 } // namespace
