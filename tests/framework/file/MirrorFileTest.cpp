@@ -637,4 +637,21 @@ TEST_F(MirrorFileTest, TargetNamedLikeACopyIsWrittenInPlace)
     EXPECT_EQ(CTempDir::ReadBytes(strTarget), kNew);
     EXPECT_EQ(m_dir.Names(), Names{"MFC0A0B.TMP"});
 }
+
+// A save killed between its rename and the removal of the mark leaves the
+// file marked; the mark is no part of the file, and the next save drops it.
+TEST_F(MirrorFileTest, MarkLeftOnTheFileGoesAtTheNextSave)
+{
+    CTempDir::WriteBytes(m_strPath, kOld);
+    ASSERT_EQ(::setxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, "1", 1, 0), 0);
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
+    EXPECT_FALSE(file.WritesInPlace());
+    file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
+    file.Close();
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+    char cMark = 0;
+    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
+    EXPECT_EQ(m_dir.Names(), Names{"points"});
+}
 } // namespace
