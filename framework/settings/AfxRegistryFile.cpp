@@ -356,6 +356,10 @@ SaveResult SaveTree(const std::string& strStorePath, const CRegistryTree& tree)
     COsCalls& os = AfxGetOsCalls();
     const std::string strFilePath = StoreTarget(strStorePath);
     std::string strText = tree.Format();
+    // A file past the limit would be set aside at its next read, with all
+    // it holds: the change is not written, and the file keeps what it has.
+    if (strText.size() > CRegistry::kMaxFileSize)
+        return SaveResult::Failed;
     std::string strTempPath;
     const int fd = AfxTempFile::Create(
         FolderOf(strFilePath), [&](unsigned) { return TempName(strFilePath); }, 100, O_WRONLY,

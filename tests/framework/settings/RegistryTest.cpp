@@ -490,6 +490,26 @@ TEST_F(RegistryTest, SetsAsideAFileBeyondTheSizeLimit)
     }
 }
 
+// A change that would take the file past the size limit is not written:
+// the file keeps all it holds and is read again, never set aside.
+TEST_F(RegistryTest, ChangePastTheSizeLimitIsNotWritten)
+{
+    const std::string strValue =
+        "[HKEY_CURRENT_USER\\" + kAppKey + "\\Settings]\n\"PreviewPages\"=dword:00000003\n";
+    std::string strText = "Windows Registry Editor Version 5.00\n\n" + strValue + "\"Pad\"=\"";
+    strText += std::string(CRegistry::kMaxFileSize - 100 - strText.size(), 'x') + "\"\n";
+    WriteStoreFile(strText);
+    ASSERT_EQ(CRegistry().QueryValue(kAppKey + "\\Settings", "PreviewPages"),
+              CRegistry::MakeDword(3));
+    EXPECT_FALSE(m_registry.SetValue(kAppKey + "\\Settings", "Long",
+                                     CRegistry::MakeString(std::string(200, 'y'))));
+    EXPECT_TRUE(m_registry.SetValue(kAppKey + "\\Settings", "Short", CRegistry::MakeDword(1)));
+    EXPECT_EQ(CRegistry().QueryValue(kAppKey + "\\Settings", "PreviewPages"),
+              CRegistry::MakeDword(3));
+    EXPECT_FALSE(CRegistry().QueryValue(kAppKey + "\\Settings", "Long"));
+    EXPECT_EQ(FilesIn(StoreFolder()), (std::vector<fs::path>{"registry.reg", "registry.reg.lock"}));
+}
+
 // A leftover of an interrupted write, as a killed write leaves it: a
 // temporary file's name, the mark, and times a minute past.
 void MakeLeftover(const fs::path& path, bool bMarked = true, bool bOld = true)
