@@ -150,7 +150,8 @@ bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) co
     return true;
 }
 
-bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
+bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange,
+                       const std::function<bool(const CRegistryTree&)>& fnHolds)
 {
     COsCalls& os = AfxGetOsCalls();
     m_eLastRefusal = Refusal::None;
@@ -163,19 +164,23 @@ bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
     const timespec tmBefore = Now();
     struct stat stFile;
     const bool bStat = os.Stat(strFilePath.c_str(), &stFile) == 0;
+    // The tree as the file holds it stays in the snapshot (or, where none
+    // can be kept, in a copy of its own), and the change works on a copy.
     CRegistryTree tree;
-    if (bStat && IsTrusted(strFilePath, stFile, Use::Change, tmBefore))
-    {
-        tree = m_pSnapshot->tree;
-    }
-    else if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree, false))
-    {
+    if (!(bStat && IsTrusted(strFilePath, stFile, Use::Change, tmBefore)) &&
+        !LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree, true))
         return false;
-    }
-    CRegistryTree before = tree;
+    std::shared_ptr<const Snapshot> pBefore = m_pSnapshot;
+    if (fnHolds && fnHolds(pBefore != nullptr ? pBefore->tree : tree))
+        return true;
+    std::optional<CRegistryTree> before;
+    if (pBefore != nullptr)
+        tree = pBefore->tree;
+    else
+        before = tree;
     if (!fnChange(tree))
         return false;
-    if (tree == before)
+    if (tree == (pBefore != nullptr ? pBefore->tree : *before))
         return true;
     m_pSnapshot.reset();
     const SaveResult eSaved = SaveTree(strFilePath, tree);
@@ -289,6 +294,18 @@ bool CRegistry::ReplaceKey(const std::string& strKey,
         if (!CRegistryTree::IsValidValueName(strName))
             return false;
     }
+    // The exit step's list is most often the one stored: then the tree is
+    // not copied to be changed. Only the plain cases are recognised; any
+    // other goes through the change, which finds it unchanged all the same.
+    auto holds = [&](const CRegistryTree& tree)
+    {
+        const CRegistryTree::Key* pKey = tree.Find(*path);
+        if (values.empty())
+            return pKey == nullptr &&
+                   tree.Find(std::vector<std::string>(path->begin(), path->end() - 1)) != nullptr;
+        return pKey != nullptr && pKey->GetSubKeys().empty() && pKey->GetName() == path->back() &&
+               pKey->GetValues() == values;
+    };
     return Change(
         [&](CRegistryTree& tree)
         {
@@ -309,7 +326,8 @@ bool CRegistry::ReplaceKey(const std::string& strKey,
             for (const auto& [strName, value] : values)
                 key.SetValue(strName, value);
             return true;
-        });
+        },
+        holds);
 }
 
 bool CRegistry::DeleteKeyTree(const std::string& strKey)

@@ -117,8 +117,11 @@ private:
     // Reads the tree under the lock and lets fnChange change it; fnChange
     // returns false when the operation fails, and the file is rewritten only
     // when the tree changed. Returns fnChange's answer, or false when the file
-    // could not be read or written.
-    bool Change(const std::function<bool(CRegistryTree&)>& fnChange);
+    // could not be read or written. fnHolds, when given, tells from the tree
+    // as read that the change would leave it as it is (then fnChange is not
+    // run, and the answer is true).
+    bool Change(const std::function<bool(CRegistryTree&)>& fnChange,
+                const std::function<bool(const CRegistryTree&)>& fnHolds = {});
 
     // The tree last read or written and the file status it was taken with.
     struct Snapshot

@@ -146,16 +146,27 @@ CRegistryTree::Key& CRegistryTree::Key::operator=(Key&& other) noexcept
 
 CRegistryTree::Key::~Key()
 {
-    // Sub-keys are taken apart from a list of their own, so that no key is
-    // destroyed while it still holds sub-keys.
-    std::vector<Key> pending = std::move(m_subKeys);
+    // Sub-keys that have sub-keys of their own are taken apart from a list
+    // of their own, so that no key is destroyed while it still holds
+    // sub-keys; the others go where they are.
+    if (m_subKeys.empty())
+        return;
+    std::vector<Key> pending;
+    auto takeApart = [&](Key& key)
+    {
+        for (Key& subKey : key.m_subKeys)
+        {
+            if (!subKey.m_subKeys.empty())
+                pending.push_back(std::move(subKey));
+        }
+        key.m_subKeys.clear();
+    };
+    takeApart(*this);
     while (!pending.empty())
     {
         Key key = std::move(pending.back());
         pending.pop_back();
-        for (Key& subKey : key.m_subKeys)
-            pending.push_back(std::move(subKey));
-        key.m_subKeys.clear();
+        takeApart(key);
     }
 }
 
