@@ -4,20 +4,27 @@
 #include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/AfxToolkitTranslation.h"
+#include "framework/ui/CDisplayOpenCheck.h"
 #include "framework/ui/CModalFocusKeeper.h"
 #include "framework/ui/CQtUserInterface.h"
-#include "framework/ui/CSessionSignals.h"
+#include "framework/ui/CSessionEnd.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/CXbelRecentFiles.h"
 
 #include <QApplication>
 #include <QSessionManager>
+
+#include <memory>
 
 int AfxWinMain(int argc, char** argv)
 {
     // Qt takes its own options (-style, -session, -reverse...) out of argv
     // and shortens the count; the application sees only what remains.
     int nQtArgc = argc;
+    // Without a display the program says so in one line and ends with 1.
+    auto pDisplayCheck = std::make_unique<CDisplayOpenCheck>(argc, argv);
     QApplication app(nQtArgc, argv);
+    pDisplayCheck.reset();
     QGuiApplication::setDesktopFileName(AFX_DESKTOP_FILE_NAME);
     // The loop ends when the main window is destroyed, not when the last
     // window hides.
@@ -28,6 +35,10 @@ int AfxWinMain(int argc, char** argv)
     CQtUserInterface userInterface;
     CModalFocusKeeper modalFocusKeeper;
     AfxSetUserInterface(&userInterface);
+    // The command line is the desktop entry's: the program takes paths.
+    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(), AFX_DESKTOP_FILE_NAME,
+                                        "dolmi %f");
+    AfxSetDesktopRecentFiles(&desktopRecentFiles);
 
     CWinApp* pApp = AfxGetApp();
     int nReturnCode = -1;
@@ -46,20 +57,21 @@ int AfxWinMain(int argc, char** argv)
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                          []
                          {
-                             if (CWnd* pMainWnd = AfxGetMainWnd())
-                                 pMainWnd->SendMessage(WM_ENDSESSION, 1);
+                             if (AfxGetMainWnd() != nullptr)
+                                 CSessionEnd::Request();
                          });
-        // A request to stop by signal ends the session the same way.
-        CSessionSignals sessionSignals;
+        // So do a stop signal and the loss of the display.
+        CSessionEnd sessionEnd;
         const bool bStarted = pApp->InitApplication() && pApp->InitInstance();
         if (bStarted)
         {
-            CSessionSignals::SetLoopRunning(true);
+            sessionEnd.SetLoopRunning(true);
             pApp->Run();
-            CSessionSignals::SetLoopRunning(false);
+            sessionEnd.SetLoopRunning(false);
         }
         else if (pApp->m_pMainWnd != nullptr)
             pApp->m_pMainWnd->DestroyWindow();
+        sessionEnd.SetExitStepRunning();
         nReturnCode = pApp->ExitInstance();
         // A start-up that failed (the named file did not open, no window
         // could be made) ends in failure; one that the command line ended
@@ -69,6 +81,7 @@ int AfxWinMain(int argc, char** argv)
     }
     // Windows destroyed last are deleted now, while Qt still runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfxSetDesktopRecentFiles(nullptr);
     AfxSetUserInterface(nullptr);
     return nReturnCode;
 }
