@@ -184,7 +184,8 @@ TEST_F(RegistryFileTest, AnotherUsersFileIsReadButNotReplaced)
         GTEST_SKIP() << "needs root to become nobody";
     WriteValue("/root/points");
     ASSERT_EQ(::chmod(StoreFile().c_str(), 0644), 0);
-    for (const fs::path& path : {m_dir, StoreFolder(), StoreFile().parent_path() / "registry.reg.lock"})
+    for (const fs::path& path :
+         {m_dir, StoreFolder(), StoreFile().parent_path() / "registry.reg.lock"})
         ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     const std::string strBefore = ReadStoreFile();
     const std::string strAnswer = RunAsNobody(

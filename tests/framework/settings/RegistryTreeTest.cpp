@@ -196,7 +196,8 @@ TEST(RegistryTree, RefusesAZeroByteAnywhere)
         ASSERT_NE(strText.find('\0'), std::string::npos);
         EXPECT_FALSE(CRegistryTree::Parse(strText)) << strText;
     }
-    EXPECT_FALSE(CRegistryTree::Parse(Utf16Le(strKey + "\"File1\"=\"/a\"\n") + std::string("\0\0", 2)));
+    EXPECT_FALSE(
+        CRegistryTree::Parse(Utf16Le(strKey + "\"File1\"=\"/a\"\n") + std::string("\0\0", 2)));
     EXPECT_TRUE(CRegistryTree::Parse(strKey + "\"File1\"=hex(1):2f,00,61,00\n"));
 }
 
