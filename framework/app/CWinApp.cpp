@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <poll.h>
 #include <unistd.h>
@@ -178,7 +179,16 @@ void CWinApp::SaveStdProfileSettings()
     // the old settings or the new ones, never a mixture.
     CRegistry::CBatch batch(m_profile.GetRegistry());
     if (m_pRecentFileList)
+    {
         m_pRecentFileList->WriteList();
+        // Registry failures are silent, but a refusal to replace another
+        // user's file is worth a line: the user can mend it.
+        if (m_profile.GetRegistry().GetLastRefusal() == CRegistry::Refusal::OtherOwner)
+            std::fprintf(stderr,
+                         "dolmi: the recent-file list was not written: %s belongs to another "
+                         "user\n",
+                         m_profile.GetRegistry().GetFilePath().c_str());
+    }
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(g_pszSettings, g_pszPreviewPages, static_cast<int>(m_nNumPreviewPages));
 }
