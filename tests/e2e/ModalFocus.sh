@@ -16,7 +16,7 @@ e2e_start_wm
 e2e_start_dolmi
 win=$(e2e_wait_window "Untitled - Dolmi")
 read -r vx vy < <(e2e_view_origin "$win" "$shot")
-mapfile -t buttons < <(e2e_toolbar_buttons "$win" "$shot" | head -n 8)
+mapfile -t buttons < <(e2e_toolbar_buttons "$win" "$shot" | sed -n 1,8p)
 read -r x7 y7 <<<"${buttons[7]}"
 
 # Float the tool bar, by the empty part after its buttons, to the lower left

@@ -54,7 +54,7 @@ for case in deep huge pipe zero; do
     e2e_keys "$win" alt+f x
     e2e_wait_exit
     [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "$case: exit status $E2E_EXIT_STATUS"
-    ! ls "$folder" | grep -q '\.tmp-' || e2e_fail "$case: a temporary file was left"
+    ! grep -q '\.tmp-' <<<"$(ls "$folder")" || e2e_fail "$case: a temporary file was left"
 
     case $case in
     deep)

@@ -164,7 +164,7 @@ e2e_start_wm() {
 
 e2e_wm_running() {
     kill -0 "$E2E_WM_PID" 2>/dev/null &&
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+        [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]
 }
 
 # The window that has the focus, as the window manager reports it.
@@ -187,13 +187,17 @@ e2e_start_weston() {
         cat "$E2E_WORK/weston.log" >&2
         e2e_fail "weston did not start"
     }
-    e2e_wait_for "weston's window" eval "xwininfo -root -tree | grep -q '\"Weston Compositor'"
+    e2e_wait_for "weston's window" e2e_weston_shown
     export WAYLAND_DISPLAY=wayland-dolmi
     E2E_PLATFORM=wayland
     # The program's widgets draw in memory (shared-memory buffers); with no
     # buffer integration by that name Qt loads no GPU driver, which it would
     # unload again at exit, out of the leak checker's reach.
     export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm-only
+}
+
+e2e_weston_shown() {
+    [[ $(xwininfo -root -tree) == *'"Weston Compositor'* ]]
 }
 
 # Weston follows the X pointer's moves, not its place: pushed against two
@@ -242,7 +246,9 @@ e2e_window_origin() {
 e2e_wait_window() {
     local title=$1
     e2e_wait_for "a window titled '$title'" xdotool search --onlyvisible --name "^$title\$"
-    xdotool search --onlyvisible --name "^$title\$" | head -n 1
+    local ids
+    ids=$(xdotool search --onlyvisible --name "^$title\$")
+    echo "${ids%%$'\n'*}"
 }
 
 e2e_click() {
@@ -419,7 +425,7 @@ e2e_small_frame() {
     local win=$1 id
     for id in $(xdotool search --onlyvisible --class '^dolmi$' 2>/dev/null); do
         [ "$id" != "$win" ] || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY || continue
+        [[ $(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_NET_WM_WINDOW_TYPE_UTILITY* ]] || continue
         echo "$id"
         return 0
     done

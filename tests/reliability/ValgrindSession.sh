@@ -44,7 +44,7 @@ e2e_wait_for "the save" saved
 e2e_keys "$win" alt+f x
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
-ls "$E2E_WORK" | grep -q '^MFC.*\.TMP$' && e2e_fail "a temporary copy was left"
+grep -q '^MFC.*\.TMP$' <<<"$(ls "$E2E_WORK")" && e2e_fail "a temporary copy was left"
 
 summary=$(grep "ERROR SUMMARY" "$log" | tail -n 1)
 echo "memcheck: $summary"
