@@ -29,10 +29,10 @@ echo "== normal build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_TESTS=ON -DDOLMI_BENCH=ON -DDOLMI_WERROR=ON
 
 echo "== fuzz targets (clang)"
-run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_FUZZ=ON -DDOLMI_WERROR=ON \
+run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_FUZZ=ON -DDOLMI_TESTS=ON -DDOLMI_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 if [ "${DOLMI_SKIP_SANITIZE:-0}" != 1 ]; then
     echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDOLMI_SANITIZE=ON -DDOLMI_WERROR=ON
+    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDOLMI_SANITIZE=ON -DDOLMI_TESTS=ON -DDOLMI_WERROR=ON
 fi
