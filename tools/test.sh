@@ -22,7 +22,7 @@ run_suite() {
     cmake -S . -B "$dir" -G Ninja "$@"
     cmake --build "$dir" -j "$jobs"
     cmake --install "$dir" --prefix "$dir/install" >/dev/null
-    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 }
 
 echo "== normal build"

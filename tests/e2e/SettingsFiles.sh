@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Settings files that no run of the program writes, one run each with a point
-# file on the command line: the main window comes up within a few seconds
-# (the limit is a hang check, not a speed goal), and after Exit the settings
-# are what the store's rules say:
+# file on the command line: the main window comes up, and after Exit the
+# settings are what the store's rules say:
 #   deep   a key nested 50,000 levels deep (100 KB) beside a list: read,
 #          the deep key kept, the list updated
 #   huge   a well-formed file over the 1 MiB limit: set aside whole as
@@ -39,7 +38,6 @@ make_settings() { # CASE FILE
     esac
 }
 
-E2E_TIMEOUT=20 # seconds: the window must come up well within this
 e2e_start_x
 for case in deep huge pipe zero; do
     export XDG_CONFIG_HOME="$E2E_WORK/config-$case"

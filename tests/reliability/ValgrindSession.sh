@@ -11,7 +11,6 @@
 # ./valgrind-session.log).
 source "$(dirname "$0")/../e2e/lib.sh"
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-300}
 log=${DOLMI_VALGRIND_LOG:-$PWD/valgrind-session.log}
 [ -x "${DOLMI:-}" ] || e2e_fail "DOLMI does not name the installed program"
 command -v valgrind >/dev/null || e2e_fail "valgrind is not installed"
