@@ -6,6 +6,7 @@
 #include "tests/reliability/PointFiles.h"
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0)
         {
-            ::alarm(30);
+            ::alarm(TestTimeLimit::LeftSeconds());
             CFakeUserInterface ui;
             std::unique_ptr<CDolmiDoc> pDoc =
                 AfxNewPointDoc(AfxVersionPoints(2, GetParam().nNewCount));
@@ -219,7 +220,7 @@ TEST(SettingsKillTest, LeavesTheOldOrTheNewFileAndOneLeftoverAtMost)
             const pid_t pid = ::fork();
             if (pid == 0)
             {
-                ::alarm(30);
+                ::alarm(TestTimeLimit::LeftSeconds());
                 bool bDone = false;
                 {
                     CScriptedOsCalls os;
