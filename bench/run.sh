@@ -43,8 +43,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private settings folder and runtime folder; the same for both programs.
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+# Private settings, data and runtime folders; the same for both programs.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM

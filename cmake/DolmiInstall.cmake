@@ -102,9 +102,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # no library pulls in. Native Wayland needs Qt's Wayland plugin; without it
 # the program runs through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its window-system plugins in qt6-qpa-plugins, which its libraries
-# only recommend; the program shows no window without them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-qpa-plugins")
+# Any one of Debian's Korean font packages draws the texts (package.KoreanFonts
+# checks each); Noto CJK first, as the most complete, and the smaller ones
+# after it. Qt finds its window-system plugins in qt6-qpa-plugins, which its
+# libraries only recommend; the program shows no window without them.
+set(DOLMI_KOREAN_FONTS fonts-noto-cjk fonts-nanum fonts-unfonts-core fonts-baekmuk)
+list(JOIN DOLMI_KOREAN_FONTS " | " dolmi_korean_font_depends)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${dolmi_korean_font_depends}, qt6-qpa-plugins")
 # Qt's own dialog texts in the user's language come from its translations.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 include(CPack)
@@ -117,6 +121,15 @@ if(DOLMI_TESTS)
     add_test(NAME package.Metainfo
              COMMAND bash ${dolmi_package_tests}/CheckMetainfo.sh
                      ${dolmi_data_dir}/${DOLMI_APP_ID}.metainfo.xml)
+    # Lays texts out as Qt draws them, and finds those without a glyph.
+    add_executable(dolmi_glyph_check ${dolmi_package_tests}/GlyphCheck.cpp)
+    target_link_libraries(dolmi_glyph_check PRIVATE Qt6::Gui)
+    dolmi_warnings(dolmi_glyph_check)
+    add_test(NAME package.KoreanFonts
+             COMMAND bash ${dolmi_package_tests}/CheckKoreanFonts.sh $<TARGET_FILE:dolmi_glyph_check>
+                     ${PROJECT_SOURCE_DIR}/src/res/dolmi.rc
+                     ${PROJECT_SOURCE_DIR}/framework/resource/AfxStrings.rc
+                     -- ${DOLMI_KOREAN_FONTS})
     add_test(NAME package.ManualPage
              COMMAND bash ${dolmi_package_tests}/CheckManualPage.sh ${dolmi_data_dir}/dolmi.1)
     add_test(NAME package.Install
@@ -127,6 +140,6 @@ if(DOLMI_TESTS)
                      $<IF:$<BOOL:${DOLMI_HARDENED}>,release,plain>)
     # Both run the install step of the same build tree.
     set_tests_properties(package.Install package.DebianPackage PROPERTIES RESOURCE_LOCK dolmi_install)
-    dolmi_limit_tests(package.DesktopEntry package.Metainfo package.ManualPage package.Install
-        package.DebianPackage)
+    dolmi_limit_tests(package.DesktopEntry package.Metainfo package.KoreanFonts package.ManualPage
+        package.Install package.DebianPackage)
 endif()

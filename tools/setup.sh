@@ -9,6 +9,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libx11-dev
+    libglib2.0-dev # GBookmarkFile: the desktop's recent files
     binutils-mingw-w64-i686 cpp
     fonts-noto-cjk
     dpkg-dev # dpkg-buildflags gives the release build Debian's hardening flags
@@ -29,6 +30,7 @@ test_packages=(
     acl   # getfacl/setfacl: the save tests check access lists
     attr  # getfattr/setfattr: the save tests check extended attributes
     lintian # checks the Debian package
+    fonts-nanum fonts-unfonts-core fonts-baekmuk # the other Korean fonts the package accepts
     at-spi2-core dbus-daemon python3-pyatspi gir1.2-atspi-2.0 # the accessibility test
     libxtst-dev  # the benchmarks' own clicks, timed to the pixel (bench/xdrive)
 )

@@ -1,6 +1,7 @@
 #include "framework/app/CWinApp.h"
 
 #include "framework/app/CCommandLineInfo.h"
+#include "framework/app/CDesktopRecentFiles.h"
 #include "framework/app/CRecentFileList.h"
 #include "framework/core/AfxRes.h"
 #include "framework/core/AfxString.h"
@@ -217,6 +218,11 @@ void CWinApp::AddToRecentFileList(const std::string& strPathName)
 {
     if (m_pRecentFileList)
         m_pRecentFileList->Add(strPathName);
+    // The desktop's list too, unless the user asked for no history of
+    // recent documents; it is kept whatever size the program's own list has.
+    CDesktopRecentFiles* pDesktopRecentFiles = AfxGetDesktopRecentFiles();
+    if (pDesktopRecentFiles != nullptr && !GetSysPolicyValue(AfxPolicyNoRecentDocsHistory))
+        pDesktopRecentFiles->Add(strPathName);
 }
 
 bool CWinApp::SaveAllModified()

@@ -90,7 +90,9 @@ public:
     // Opens the named file (quotes and length cut, made a full path); the
     // document, or null when nothing was opened.
     CDocument* OpenDocumentFile(const std::string& strFileName) override;
-    // Puts a full path first in the recent-file list, if there is a list.
+    // Puts a full path first in the recent-file list, if there is a list, and
+    // adds it to the desktop's recent files (CDesktopRecentFiles) unless the
+    // NoRecentDocsHistory policy is set.
     void AddToRecentFileList(const std::string& strPathName) override;
     // Whether every document may be closed (asks about modified ones).
     virtual bool SaveAllModified();

@@ -8,6 +8,7 @@
 #include "framework/ui/CQtUserInterface.h"
 #include "framework/ui/CSessionSignals.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/CXbelRecentFiles.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -28,6 +29,10 @@ int AfxWinMain(int argc, char** argv)
     CQtUserInterface userInterface;
     CModalFocusKeeper modalFocusKeeper;
     AfxSetUserInterface(&userInterface);
+    // The command line is the desktop entry's: the program takes paths.
+    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(), AFX_DESKTOP_FILE_NAME,
+                                        "dolmi %f");
+    AfxSetDesktopRecentFiles(&desktopRecentFiles);
 
     CWinApp* pApp = AfxGetApp();
     int nReturnCode = -1;
@@ -69,6 +74,7 @@ int AfxWinMain(int argc, char** argv)
     }
     // Windows destroyed last are deleted now, while Qt still runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfxSetDesktopRecentFiles(nullptr);
     AfxSetUserInterface(nullptr);
     return nReturnCode;
 }

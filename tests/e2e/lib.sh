@@ -10,6 +10,7 @@
 #   e2e_sync_weston_pointer  puts weston's pointer where X's is
 #   e2e_pointer_to X Y       moves the pointer there (at once if it is there)
 #   e2e_start_dolmi ARGS...  runs the program with the test's own XDG_CONFIG_HOME
+#                            and XDG_DATA_HOME
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
 #   e2e_keys WIN KEY...      focuses the window and types keys (xdotool names)
@@ -73,6 +74,8 @@ E2E_PLATFORM= # the program's Qt platform; its own choice when empty
 # The program's settings live here for the whole test, across its runs; a
 # test may put a settings file here before the first start.
 export XDG_CONFIG_HOME="$E2E_WORK/config"
+# And the desktop's data (the recent files that Dolmi adds to).
+export XDG_DATA_HOME="$E2E_WORK/data"
 
 e2e_fail() {
     echo "FAIL: $*" >&2

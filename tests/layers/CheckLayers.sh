@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every part of the framework includes only the parts below it,
-# and that nothing but the Qt layer includes Qt or Xlib.
+# and that nothing but the Qt layer includes Qt, Xlib or GLib.
 #   CheckLayers.sh ROOT      checks the sources under ROOT (the repository)
 #   CheckLayers.sh --self-test
 #                            checks the check on small trees of its own
@@ -69,7 +69,7 @@ check_tree() {
                     bad=1
                 fi
             fi
-            if [[ $part != ui && $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q|qt|X11/) ]]; then
+            if [[ $part != ui && $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q|qt|X11/|glib|gio/) ]]; then
                 echo "$rel: $part is window-free but includes $line"
                 bad=1
             fi
@@ -79,7 +79,7 @@ check_tree() {
     if [ -d "$root/src" ]; then
         while IFS= read -r -d '' file; do
             while IFS= read -r line; do
-                if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q|qt|X11/) ]]; then
+                if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q|qt|X11/|glib|gio/) ]]; then
                     echo "${file#"$root"/}: the program includes $line"
                     bad=1
                 fi
@@ -105,6 +105,9 @@ self_test() {
         "Qt in the core|framework/core/CObject.h|#include <QObject>|1"
         "Qt module path|framework/app/CWinApp.cpp|#include <QtCore/QString>|1"
         "Xlib in the settings|framework/settings/CReg.cpp|#include <X11/Xlib.h>|1"
+        "GLib in the application|framework/app/CWinApp.cpp|#include <glib.h>|1"
+        "GLib in the Qt layer|framework/ui/CXbel.cpp|#include <glib/gstdio.h>|0"
+        "program on GLib|src/app/CApp.cpp|#include <gio/gio.h>|1"
         "framework on the program|framework/ui/CWnd.cpp|#include \"src/app/CDolmiApp.h\"|1"
         "program on Qt|src/view/CView.cpp|#include <QPainter>|1"
         "unknown part|framework/extra/CThing.cpp|#include <string>|1"

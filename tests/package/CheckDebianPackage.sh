@@ -31,11 +31,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 expect "no maintainer" '^ Maintainer: .+' "$info"
 expect "no description" '^ Description: .+' "$info"
 depends=$(field Depends)
-# Computed from the binary: the C library, the C++ run-time and Qt's widgets;
-# the font is named by hand.
-for lib in libc6 libstdc\\+\\+6 libqt6widgets6 libqt6core6 fonts-noto-cjk qt6-qpa-plugins; do
+# Computed from the binary: the C library, the C++ run-time, Qt's widgets and
+# GLib; the fonts are named by hand, any one of them will do.
+for lib in libc6 libstdc\\+\\+6 libqt6widgets6 libqt6core6 libglib2.0-0 qt6-qpa-plugins; do
     expect "Depends lacks $lib: $depends" "(^|, )$lib( |,|$)" "$depends"
 done
+# Any of Debian's Korean fonts draws the texts (package.KoreanFonts).
+expect "Depends lacks the Korean fonts: $depends" \
+    '(^|, )fonts-noto-cjk \| fonts-nanum \| fonts-unfonts-core \| fonts-baekmuk(,|$)' "$depends"
 
 icons=()
 for size in 16 24 32 48 64 128 256; do

@@ -1,5 +1,6 @@
 #include "framework/app/AfxOle.h"
 #include "framework/app/CCommandLineInfo.h"
+#include "framework/app/CDesktopRecentFiles.h"
 #include "framework/app/CRecentFileList.h"
 #include "framework/app/CWinApp.h"
 #include "framework/core/AfxMsg.h"
@@ -227,6 +228,45 @@ TEST_F(AppTest, NoRecentDocsHistoryPolicyMeansNoList)
     m_app.AddToRecentFileList("/a/b"); // nothing to add to
     m_app.ExitInstance();
     EXPECT_EQ(ReadStoreFile().find("Recent File List"), std::string::npos);
+}
+
+// The desktop's recent files get every path that enters the program's list,
+// whatever that list's size, and nothing when the user wants no history.
+TEST_F(AppTest, PathsGoToTheDesktopsRecentFilesUnlessThePolicySaysNo)
+{
+    struct CRecordingRecentFiles : CDesktopRecentFiles
+    {
+        void Add(const std::string& strPathName) override { paths.push_back(strPathName); }
+        std::vector<std::string> paths;
+    };
+    const std::string strPolicy =
+        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer]\n"
+        "\"NoRecentDocsHistory\"=dword:0000000";
+    const struct
+    {
+        const char* pszPolicy; // the value's last digit
+        UINT nMaxMRU;
+        bool bDesktop;
+    } cases[] = {
+        {"0", 4, true},
+        {"0", 0, true},
+        {"1", 4, false},
+    };
+    for (const auto& c : cases)
+    {
+        WriteStoreFile(strPolicy + c.pszPolicy + "\n");
+        m_app.m_pRecentFileList.reset();
+        Start();
+        m_app.LoadStdProfileSettings(c.nMaxMRU);
+        CRecordingRecentFiles desktop;
+        AfxSetDesktopRecentFiles(&desktop);
+        m_app.AddToRecentFileList("/a/one");
+        m_app.AddToRecentFileList("/a/two");
+        AfxSetDesktopRecentFiles(nullptr);
+        EXPECT_EQ(desktop.paths, c.bDesktop ? std::vector<std::string>({"/a/one", "/a/two"})
+                                            : std::vector<std::string>())
+            << c.pszPolicy << " " << c.nMaxMRU;
+    }
 }
 
 TEST_F(AppTest, RegisterEndsWithoutWritingBack)

@@ -109,7 +109,7 @@ protected:
     }
 
     // Runs the entry point with "dolmi" and args in a child process, in the
-    // test's folder with its own settings.
+    // test's folder with its own settings and desktop data.
     Outcome Run(const std::vector<std::string>& args, bool bOleFails = false)
     {
         const std::string strReport = m_strDir + "/report";
@@ -120,6 +120,7 @@ protected:
         {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("XDG_CONFIG_HOME", (m_strDir + "/config").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (m_strDir + "/data").c_str(), 1);
             ::setenv(kReportVariable, strReport.c_str(), 1);
             if (::chdir(m_strDir.c_str()) != 0)
                 ::_exit(101);
