@@ -2,10 +2,12 @@
 
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CMenuKeyGuard.h"
 #include "framework/ui/CMenuStyle.h"
 #include "framework/ui/CWndImpl.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +21,33 @@ namespace
 // The Qt menu of a menu model: filled from the model each time it is about to
 // open, after the frame has updated the model's items.
 void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu);
+
+// A command item's text as its Qt action takes it: the text before the tab,
+// and the key after it as the action's shortcut, which the menu shows in its
+// key column and assistive technologies read as the item's key binding (the
+// item's name is then its text alone). Where Qt would name the key otherwise
+// (a translation of Qt that says "Strg" for "Ctrl"), the text stays whole, so
+// that the menu shows what the menu resource says.
+struct ItemText
+{
+    QString strText;
+    QKeySequence key;
+};
+
+ItemText SplitItemText(const std::string& strText)
+{
+    const QString strWhole = AfxToQString(strText);
+    const qsizetype nTab = strWhole.indexOf(QLatin1Char('\t'));
+    if (nTab < 0)
+        return {strWhole, {}};
+    const QString strKey = strWhole.mid(nTab + 1);
+    const QKeySequence key = QKeySequence::fromString(strKey, QKeySequence::PortableText);
+    if (key.count() != 1 || key[0].key() == Qt::Key_unknown)
+        return {strWhole, {}};
+    if (key.toString(QKeySequence::NativeText) != strKey)
+        return {strWhole, key};
+    return {strWhole.left(nTab), key};
+}
 
 // A pop-up announces the items that the pointer highlights, but not a
 // separator under the pointer, which highlights nothing and has no prompt.
@@ -73,6 +102,8 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
                          [pFrame]() { pFrame->OnExitMenuLoop(false); });
     }
     new CSeparatorWatcher(pQMenu, frame, pMenu);
+    if (QMainWindow* pMain = AfxGetMainWindow(frame))
+        pQMenu->installEventFilter(CMenuKeyGuard::Of(*pMain->menuBar()));
     QObject::connect(pQMenu, &QMenu::hovered, AfxGetReceiver(frame),
                      [pFrame, pMenu](QAction* pAction)
                      {
@@ -115,7 +146,13 @@ void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
             ConnectPopup(frame, pSub, item.pPopup.get(), i, false);
             continue;
         }
-        QAction* pAction = pQMenu->addAction(AfxToQString(item.strText));
+        const ItemText text = SplitItemText(item.strText);
+        QAction* pAction = pQMenu->addAction(text.strText);
+        if (!text.key.isEmpty())
+        {
+            pAction->setShortcut(text.key);
+            pAction->setShortcutContext(Qt::WidgetShortcut);
+        }
         pAction->setData(item.nID);
         ApplyItemState(pAction, item);
         UINT nID = item.nID;
@@ -142,9 +179,13 @@ bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu)
             return false;
         if (bSeparator)
             continue;
-        if (item.pPopup == nullptr &&
-            (pAction->data().toUInt() != item.nID || pAction->text() != AfxToQString(item.strText)))
-            return false;
+        if (item.pPopup == nullptr)
+        {
+            const ItemText text = SplitItemText(item.strText);
+            if (pAction->data().toUInt() != item.nID || pAction->text() != text.strText ||
+                pAction->shortcut() != text.key)
+                return false;
+        }
         if (item.pPopup != nullptr)
             pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
         else
@@ -183,6 +224,7 @@ void AfxBuildMenuBar(CFrameWnd& frame)
         return;
     QMenuBar* pBar = pMain->menuBar();
     pBar->clear();
+    pMain->installEventFilter(CMenuKeyGuard::Of(*pBar));
     // The pop-ups highlight grayed items too; one style serves them all.
     const QString strStyleName = QStringLiteral("MenuStyle");
     auto* pStyle = pBar->findChild<QProxyStyle*>(strStyleName, Qt::FindDirectChildrenOnly);

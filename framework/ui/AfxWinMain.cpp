@@ -4,6 +4,7 @@
 #include "framework/ui/AfxAccessible.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/AfxToolkitTranslation.h"
+#include "framework/ui/CDisplayOpenCheck.h"
 #include "framework/ui/CModalFocusKeeper.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "framework/ui/CSessionSignals.h"
@@ -13,12 +14,17 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <memory>
+
 int AfxWinMain(int argc, char** argv)
 {
     // Qt takes its own options (-style, -session, -reverse...) out of argv
     // and shortens the count; the application sees only what remains.
     int nQtArgc = argc;
+    // Without a display the program says so in one line and ends with 1.
+    auto pDisplayCheck = std::make_unique<CDisplayOpenCheck>(argc, argv);
     QApplication app(nQtArgc, argv);
+    pDisplayCheck.reset();
     QGuiApplication::setDesktopFileName(AFX_DESKTOP_FILE_NAME);
     // The loop ends when the main window is destroyed, not when the last
     // window hides.

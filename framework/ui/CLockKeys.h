@@ -4,11 +4,14 @@
 
 #include <functional>
 
-// The toggle state of the lock keys, as the keyboard's indicators show it.
-// On X11 it comes from the X server's keyboard indicators, kept in memory and
-// updated from the server's reports of their changes; where there is no
-// X display (offscreen, Wayland) every key counts as off. Tests put in their
-// own source.
+// The toggle state of the lock keys. On X11 a key whose light the keymap
+// binds (to a locked modifier, as the usual keymap does for Caps Lock and Num
+// Lock) follows that light: the X server's keyboard indicators, kept in
+// memory and updated from the server's reports of their changes. A key whose
+// light nothing drives (Scroll Lock in the usual keymap), and every key where
+// there is no X display (offscreen, Wayland), follows the program's own
+// presses instead: off at first, each press toggles it; presses made while
+// another program has the focus are not seen. Tests put in their own source.
 class CLockKeys
 {
 public:

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 #include <climits>
 #include <dirent.h>
@@ -14,6 +15,24 @@
 
 namespace
 {
+// Qt's widget dialogs keep their state (the file dialog's history, last
+// folder, side bar and view) in a settings file that every Qt program of the
+// user shares, QtProject.conf in the configuration folder, written when a
+// dialog goes. This program stores nothing but its own settings: Qt's
+// per-user settings folder is put under /dev/null, where no file can ever be,
+// so that those stores read nothing and write nothing, and a dialog's state
+// lasts as long as the dialog.
+void KeepToolkitSettingsUnstored()
+{
+    static const bool bDone = []
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("/dev/null"));
+        return true;
+    }();
+    (void)bDone;
+}
+
 // The filter text as shown, then the pattern Qt uses: every file. The shown
 // text may name a pattern of its own ("All Files (*.*)"); Qt reads only the
 // last parenthesised part.
@@ -131,6 +150,7 @@ bool CQtFileDialog::Prompt(CFileDialogRequest& request, QWidget* pParent)
         if (!strProposed.starts_with('/'))
             strProposed = StartFolder() + '/' + strProposed;
     }
+    KeepToolkitSettingsUnstored();
     CQtFileDialog dialog(request, pParent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -12,6 +12,9 @@
 // Open accepts only an existing file. Save As accepts a name in an existing
 // folder and asks before replacing a file. After a choice the process's
 // current folder becomes the chosen file's, as the platform's dialogs do.
+// Nothing of the dialog is stored: Prompt first points Qt's own per-user
+// settings (QtProject.conf, the history and last folder of Qt's dialogs)
+// where no file can be, for the rest of the process.
 class CQtFileDialog : public QFileDialog
 {
 public:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A screen reader's view of the program over AT-SPI, on a private X server and
 # a private D-Bus session with its own accessibility bus: the tool bar's
-# buttons with their names, states and press actions, the view, the bars and
-# the menus' grayed items before any menu has opened; pressing About through
+# buttons with their names, states and press actions, the view, the bars,
+# the menu items by their texts with their keys as key bindings, and the
+# menus' grayed items before any menu has opened; pressing About through
 # its accessible action opens the About box.
 source "$(dirname "$0")/lib.sh"
 
@@ -63,10 +64,20 @@ expect_object label "준비" "enabled,sensitive,showing,visible" ""
 
 # No menu has opened yet: the edit commands already read grayed, the bars'
 # items checked.
-expect_object "menu item" '실행 취소(U)\tCtrl+Z' "" "Press"
-expect_object "menu item" '붙여넣기(P)\tCtrl+V' "" "Press"
-expect_object "menu item" '저장(S)\tCtrl+S' "enabled,sensitive" "Press"
+expect_object "menu item" '실행 취소(U)' "" "Press"
+expect_object "menu item" '붙여넣기(P)' "" "Press"
+expect_object "menu item" '저장(S)' "enabled,sensitive" "Press"
 expect_object "menu item" "도구 모음(T)" "enabled,sensitive,checked" "Press"
+
+# A menu item is named by its text alone; its key is its key binding, and an
+# item without one binds its access letter.
+items=$(awk -F'\t' '$2 == "menu item" { print $3 "=" $6 }' <<<"$tree")
+expected=$(printf '%s\n' "파일(F)=Alt+F" "새로 만들기(N)=Ctrl+N" "열기(O)...=Ctrl+O" \
+    "저장(S)=Ctrl+S" "다른 이름으로 저장(A)...=Alt+A" "최근에 사용한 파일=" "끝내기(X)=Alt+X" \
+    "편집(E)=Alt+E" "실행 취소(U)=Ctrl+Z" "잘라내기(T)=Ctrl+X" "복사(C)=Ctrl+C" \
+    "붙여넣기(P)=Ctrl+V" "보기(V)=Alt+V" "도구 모음(T)=Alt+T" "상태 표시줄(S)=Alt+S" \
+    "도움말(H)=Alt+H" "Dolmi 정보(A)...=Alt+A")
+[ "$items" = "$expected" ] || e2e_fail "the menu items read"$'\n'"$items"$'\n'"not"$'\n'"$expected"
 
 # Pressing a button through its action runs its command: About opens its box.
 atspi press dolmi "push button" "정보" || e2e_fail "the press action of About failed"

@@ -2,9 +2,10 @@
 buttons through their accessible action.
 
     AccessibleTree.py tree APP             prints the tree, one object a line:
-                                           depth, role, name, states, actions
-                                           (tab-separated, a tab in a name as \\t;
-                                           lists comma-separated)
+                                           depth, role, name, states, actions,
+                                           the actions' key bindings (tab-separated,
+                                           a tab in a name as \\t; lists
+                                           comma-separated)
     AccessibleTree.py press APP ROLE NAME  does the press action of the first
                                            object of that role and name
 
@@ -31,11 +32,13 @@ def application(name):
 
 
 def actions(obj):
+    """The names of the object's actions and their key bindings, as two lists."""
     try:
         action = obj.queryAction()
     except NotImplementedError:
-        return []
-    return [action.getName(i) for i in range(action.nActions)]
+        return [], []
+    indexes = range(action.nActions)
+    return [action.getName(i) for i in indexes], [action.getKeyBinding(i) for i in indexes]
 
 
 def walk(obj, depth=0):
@@ -48,9 +51,11 @@ def walk(obj, depth=0):
 
 def line(depth, obj):
     states = [text for state, text in STATES.items() if obj.getState().contains(state)]
-    # A tab in a name (a menu item's key) is written as \\t.
+    # A tab in a name is written as \\t.
     name = obj.name.replace("\t", "\\t")
-    return "\t".join([str(depth), obj.getRoleName(), name, ",".join(states), ",".join(actions(obj))])
+    names, bindings = actions(obj)
+    return "\t".join([str(depth), obj.getRoleName(), name, ",".join(states), ",".join(names),
+                      ",".join(bindings)])
 
 
 def main(argv):
@@ -62,7 +67,7 @@ def main(argv):
         for _, obj in walk(application(argv[2])):
             if obj.getRoleName() == argv[3] and obj.name.replace("\t", "\\t") == argv[4]:
                 action = obj.queryAction()
-                names = [action.getName(i) for i in range(action.nActions)]
+                names = actions(obj)[0]
                 if "Press" not in names:
                     sys.exit(f"{argv[3]} {argv[4]!r} offers no press action, only {names}")
                 action.doAction(names.index("Press"))

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The lock-key panes of the installed program: they light up and go out with
-# Caps Lock and Num Lock also while another program has the focus, and moving
+# Caps Lock and Num Lock also while another program has the focus; SCRL, whose
+# light the usual keymap leaves unbound, with each press of Scroll Lock in the
+# program's window, and with the light once a keymap binds it; and moving
 # the pointer over the view costs the program no question to the X server
 # (the indicator state is kept, not asked for). The program talks to the
 # server through dolmi_xproxy, which counts the replies the server sends it.
@@ -89,3 +91,30 @@ num=$(wait_panes_change "$off" "Num Lock on")
 [ "$num" != "$caps" ] || e2e_fail "Num Lock lit the same pane as Caps Lock"
 xdotool key Num_Lock
 wait_panes "$off" "Num Lock off again"
+
+# Scroll Lock: the usual keymap binds its light to nothing, so the pane
+# follows the program's own presses, each one a toggle, from off.
+e2e_keys "$win" Scroll_Lock
+scrl=$(wait_panes_change "$off" "Scroll Lock on")
+[ "$scrl" != "$caps" ] && [ "$scrl" != "$num" ] || e2e_fail "Scroll Lock lit the pane of another key"
+e2e_keys "$win" Scroll_Lock
+wait_panes "$off" "Scroll Lock off again"
+
+# A keymap that binds the light to Scroll Lock (the key locks a modifier of
+# its own): the pane follows the light, also while another program has the
+# focus, and a press in the program's window clears it, once.
+xkbcomp -w 0 "$DISPLAY" "$E2E_WORK/keymap.xkb" 2>/dev/null
+sed '/modifier_map Lock/a\    modifier_map Mod3 { <SCLK> };' "$E2E_WORK/keymap.xkb" >"$E2E_WORK/bound.xkb"
+xkbcomp -w 0 "$E2E_WORK/bound.xkb" "$DISPLAY" 2>/dev/null
+xdotool windowfocus --sync "$other"
+xdotool key Scroll_Lock
+lit=$(wait_panes_change "$off" "the Scroll Lock light on")
+[ "$lit" = "$scrl" ] || e2e_fail "the Scroll Lock light lit something else than SCRL"
+e2e_keys "$win" Scroll_Lock
+wait_panes "$off" "the Scroll Lock light off again"
+xdotool windowfocus --sync "$other"
+xdotool key Scroll_Lock
+wait_panes "$lit" "the Scroll Lock light on again"
+xdotool key Scroll_Lock
+wait_panes "$off" "the Scroll Lock light off, from the other program"
+echo PASS

@@ -241,10 +241,9 @@ TEST_F(AccessibilityTest, ClosedMenusReadTheStateTheyWouldShow)
         bool bChecked;
     };
     for (const MenuCase& c :
-         {MenuCase{0, "저장(&S)\tCtrl+S", true, false},
-          MenuCase{1, "실행 취소(&U)\tCtrl+Z", false, false},
-          MenuCase{1, "붙여넣기(&P)\tCtrl+V", false, false},
-          MenuCase{2, "도구 모음(&T)", true, true}, MenuCase{2, "상태 표시줄(&S)", true, true}})
+         {MenuCase{0, "저장(&S)", true, false}, MenuCase{1, "실행 취소(&U)", false, false},
+          MenuCase{1, "붙여넣기(&P)", false, false}, MenuCase{2, "도구 모음(&T)", true, true},
+          MenuCase{2, "상태 표시줄(&S)", true, true}})
     {
         SCOPED_TRACE(c.pszItem);
         QMenu* pMenu = titles[c.nMenu]->menu();
@@ -259,6 +258,53 @@ TEST_F(AccessibilityTest, ClosedMenusReadTheStateTheyWouldShow)
         ASSERT_NE(pFound, nullptr);
         EXPECT_EQ(pFound->isEnabled(), c.bEnabled);
         EXPECT_EQ(pFound->isChecked(), c.bChecked);
+    }
+}
+
+// A screen reader reads each menu item by its text without the key, and the
+// key as the item's binding; an item without a key binds its access letter.
+TEST_F(AccessibilityTest, MenuItemsReadTheirTextAndBindTheirKey)
+{
+    struct ItemCase
+    {
+        const char* pszName;
+        const char* pszKey;
+    };
+    const std::vector<std::vector<ItemCase>> expected = {
+        {{"새로 만들기(N)", "Ctrl+N"},
+         {"열기(O)...", "Ctrl+O"},
+         {"저장(S)", "Ctrl+S"},
+         {"다른 이름으로 저장(A)...", "Alt+A"},
+         {"최근에 사용한 파일", ""},
+         {"끝내기(X)", "Alt+X"}},
+        {{"실행 취소(U)", "Ctrl+Z"},
+         {"잘라내기(T)", "Ctrl+X"},
+         {"복사(C)", "Ctrl+C"},
+         {"붙여넣기(P)", "Ctrl+V"}},
+        {{"도구 모음(T)", "Alt+T"}, {"상태 표시줄(S)", "Alt+S"}},
+        {{"Dolmi 정보(A)...", "Alt+A"}},
+    };
+    const QList<QAction*> titles = MainWindow()->menuBar()->actions();
+    ASSERT_EQ(titles.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t nMenu = 0; nMenu < expected.size(); ++nMenu)
+    {
+        QAccessibleInterface* pMenu = QAccessible::queryAccessibleInterface(titles[nMenu]->menu());
+        ASSERT_NE(pMenu, nullptr);
+        std::vector<std::pair<QString, QString>> items;
+        for (int i = 0; i < pMenu->childCount(); ++i)
+        {
+            QAccessibleInterface* pItem = pMenu->child(i);
+            if (pItem->role() == QAccessible::MenuItem)
+                items.emplace_back(pItem->text(QAccessible::Name),
+                                   pItem->text(QAccessible::Accelerator));
+        }
+        ASSERT_EQ(items.size(), expected[nMenu].size()) << nMenu;
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            EXPECT_EQ(items[i].first, QString::fromUtf8(expected[nMenu][i].pszName));
+            EXPECT_EQ(items[i].second, QString::fromUtf8(expected[nMenu][i].pszKey))
+                << expected[nMenu][i].pszName;
+        }
     }
 }
 

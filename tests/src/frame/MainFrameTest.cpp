@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
 
 #include <fstream>
@@ -40,6 +42,20 @@ protected:
         Settle();
         return pMenu;
     }
+    // The text that the menu draws for an item: its label, then after a tab
+    // what the key column shows.
+    static QString Shown(QMenu* pMenu, QAction* pAction)
+    {
+        struct CMenuOption : QMenu
+        {
+            using QMenu::initStyleOption;
+        };
+        void (QMenu::*pInit)(QStyleOptionMenuItem*, const QAction*) const =
+            &CMenuOption::initStyleOption;
+        QStyleOptionMenuItem option;
+        (pMenu->*pInit)(&option, pAction);
+        return option.text;
+    }
     QAction* Item(QMenu* pMenu, UINT nID) const
     {
         for (QAction* pAction : pMenu->actions())
@@ -68,7 +84,7 @@ TEST_F(MainFrame, MenuBarHasTheFourKoreanPopUps)
     QMenu* pFile = QtPopup(0);
     QStringList items;
     for (QAction* pAction : pFile->actions())
-        items << (pAction->isSeparator() ? QString("-") : pAction->text());
+        items << (pAction->isSeparator() ? QString("-") : Shown(pFile, pAction));
     EXPECT_EQ(items, (QStringList{"새로 만들기(&N)\tCtrl+N", "열기(&O)...\tCtrl+O",
                                   "저장(&S)\tCtrl+S", "다른 이름으로 저장(&A)...", "-",
                                   "최근에 사용한 파일", "-", "끝내기(&X)"}));
@@ -361,6 +377,53 @@ TEST_F(MainFrame, KeysRunOnlyCommandsThatAreEnabled)
         EXPECT_EQ(Frame()->GetWindowText(), strTitle) << c.eKey;
         EXPECT_EQ(MessagePane(), strPane) << c.eKey;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.eKey;
+    }
+}
+
+// The items show their keys as Qt's shortcuts do, yet a key runs its command
+// once, through the accelerator table and never through an item's shortcut:
+// with the view focused, with the menu bar selected (F10), with a pop-up open.
+TEST_F(MainFrame, ItemKeysRunTheirCommandOnceThroughTheAcceleratorTable)
+{
+    QWindow* pWindow = MainWindow()->windowHandle();
+    MainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+    enum class EState
+    {
+        ViewFocused,
+        MenuBarSelected,
+        PopupOpen
+    };
+    for (EState eState : {EState::ViewFocused, EState::MenuBarSelected, EState::PopupOpen})
+    {
+        SCOPED_TRACE(static_cast<int>(eState));
+        Click({30, 30});
+        ASSERT_GT(Doc()->m_nCount, 0);
+        ViewWidget()->setFocus();
+        if (eState == EState::MenuBarSelected)
+        {
+            QTest::keyClick(pWindow, Qt::Key_F10);
+            ASSERT_EQ(QApplication::focusWidget(), MainWindow()->menuBar());
+        }
+        if (eState == EState::PopupOpen)
+        {
+            QTest::keyClick(pWindow, Qt::Key_F10);
+            QTest::keyClick(pWindow, Qt::Key_Down);
+            ASSERT_TRUE(QtPopup(0)->isVisible());
+        }
+        // The menu's items are made again when it opens.
+        QAction* pNew = Item(QtPopup(0), ID_FILE_NEW);
+        ASSERT_NE(pNew, nullptr);
+        ASSERT_EQ(pNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QSignalSpy triggered(pNew, &QAction::triggered);
+        QTest::keyClick(pWindow, Qt::Key_N, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(Doc()->m_nCount, 0) << "New ran";
+        EXPECT_EQ(triggered.count(), 0) << "not through the item's shortcut";
+        QTest::keyClick(pWindow, Qt::Key_Escape);
+        QTest::keyClick(pWindow, Qt::Key_Escape);
+        Settle();
+        ASSERT_FALSE(QtPopup(0)->isVisible());
     }
 }
 

@@ -1,6 +1,9 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWindow>
 #include <QImage>
 #include <QLabel>
 #include <QStatusBar>
@@ -134,6 +137,31 @@ TEST(LockKeys, WithoutXDisplayKeysCountAsOff)
     EXPECT_EQ(AfxGetKeyState(VK_NUMLOCK) & 1, 1);
     EXPECT_EQ(AfxGetKeyState(VK_CAPITAL) & 1, 0);
     CLockKeys::SetSource({});
+}
+
+TEST(LockKeys, WithoutALightEachPressTogglesItsKey)
+{
+    // Offscreen there is no light to follow: the presses decide, each one
+    // counted once however many widgets it passes on its way.
+    CLockKeys::SetSource({});
+    ASSERT_EQ(AfxGetKeyState(VK_SCROLL), 0);
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow* pWindow = window.windowHandle();
+    QTest::keyClick(pWindow, Qt::Key_ScrollLock);
+    EXPECT_EQ(AfxGetKeyState(VK_SCROLL) & 1, 1);
+    EXPECT_EQ(AfxGetKeyState(VK_CAPITAL), 0) << "only the key pressed";
+    // A held key's repeats toggle nothing.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_ScrollLock, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(pWindow, &repeat);
+    EXPECT_EQ(AfxGetKeyState(VK_SCROLL) & 1, 1);
+    QTest::keyClick(pWindow, Qt::Key_ScrollLock);
+    EXPECT_EQ(AfxGetKeyState(VK_SCROLL), 0);
+    QTest::keyClick(pWindow, Qt::Key_CapsLock);
+    EXPECT_EQ(AfxGetKeyState(VK_CAPITAL) & 1, 1);
+    QTest::keyClick(pWindow, Qt::Key_CapsLock);
+    EXPECT_EQ(AfxGetKeyState(VK_CAPITAL), 0);
 }
 
 TEST_F(BarsTest, WindowTextOfStatusBarGoesToMessagePane)
