@@ -1,4 +1,5 @@
 #include "tests/src/ProgramFixture.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include "framework/core/AfxRes.h"
 #include "framework/settings/CRegistry.h"
@@ -387,7 +388,7 @@ TEST_F(MainFrame, ItemKeysRunTheirCommandOnceThroughTheAcceleratorTable)
 {
     QWindow* pWindow = MainWindow()->windowHandle();
     MainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow(), TestTimeLimit::LeftMs()));
     enum class EState
     {
         ViewFocused,
