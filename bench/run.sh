@@ -132,9 +132,13 @@ done
 DOLMI_BENCH_PREPARE="$settle" "$root/bench/interact.sh" "$build" "$work/ia.dolmi" "$dolmi" "$points" \
     >"$work/ia.dolmi.txt"
 "$root/bench/interact.sh" "$build" "$work/ia.baseline" "$baseline" "$points" >"$work/ia.baseline.txt"
+# The same events counted in instructions under callgrind.
+DOLMI_BENCH_PREPARE="$settle" "$root/bench/interact.sh" "$build" "$work/cg.dolmi" "$dolmi" "$points" instr \
+    >"$work/cg.dolmi.txt"
+"$root/bench/interact.sh" "$build" "$work/cg.baseline" "$baseline" "$points" instr >"$work/cg.baseline.txt"
 declare -A ev_dolmi ev_floor
-while read -r k v; do ev_dolmi[$k]=$v; done <"$work/ia.dolmi.txt"
-while read -r k v; do ev_floor[$k]=$v; done <"$work/ia.baseline.txt"
+while read -r k v; do ev_dolmi[$k]=$v; done < <(cat "$work/ia.dolmi.txt" "$work/cg.dolmi.txt")
+while read -r k v; do ev_floor[$k]=$v; done < <(cat "$work/ia.baseline.txt" "$work/cg.baseline.txt")
 # heaptrack's "5.14M" in bytes.
 bytes() { awk -v s="$1" 'BEGIN {m = 1; u = substr(s, length(s)); if (u == "K") m = 1e3; else if (u == "M") m = 1e6; else if (u == "G") m = 1e9; printf "%.0f", s * m}'; }
 ev_dolmi[heap]=${heap[dolmi_shown]} ev_floor[heap]=${heap[baseline_shown]}
@@ -363,6 +367,43 @@ manager; the second line for the floor):
 \`\`\`
 bench/interact.sh $(basename "$build") /tmp/dolmi-ia $(basename "$build")/src/dolmi FILE
 bench/interact.sh $(basename "$build") /tmp/dolmi-ia $(basename "$build")/bench/dolmi_baseline FILE
+\`\`\`
+
+## Instructions per event against the floor
+
+The same kinds of events, counted in instructions, which a shared machine
+does not disturb: \`bench/interact.sh ... instr\` runs each program under
+\`valgrind --tool=callgrind\` with \`libdolmi_first_paint.so\`, whose thread
+(\`bench/firstpaint/AfxCallgrindControl.cpp\`) dumps the counters of every
+thread on the script's command (\`CALLGRIND_DUMP_STATS_AT\`, which also
+zeroes them). Each batch starts with a dump that is left unread and ends with
+a dump a few seconds after its last event; the count is that dump's total,
+less the hook's own instructions for two dumps with nothing between
+(${ev_dolmi[hook_instr]:-n/a} in Dolmi's run, ${ev_floor[hook_instr]:-n/a} in the floor's), over the events of
+the batch: 100 pointer moves 100 ms apart, 20 clicks 400 ms apart, 20 exposes
+300 ms apart, 5 openings of the File menu 2.5 s apart, and 3 s at rest on the
+first tool-bar button after its prompt and tip have shown. The pauses are
+longer than above, since the program runs some fifty times slower under
+callgrind and each event must be handled before the next comes. The floor is
+the baseline, whose menu items carry the same shortcut texts and, as status
+tips, the same prompts, whose buttons have the same tips, and whose Edit items
+and Print button are disabled as Dolmi's are.
+
+| instructions per event, 100 points | Dolmi | floor | Dolmi / floor | goal |
+|---|---:|---:|---:|---:|
+$(ev_row "pointer move over the view" move_instr 1.3)
+$(ev_row "click on the view" click_instr 1.0)
+$(ev_row "expose of most of the view" expose_instr 1.3)
+$(ev_row "File menu opened and closed" menu_instr 1.3)
+$(ev_row "at rest on a tool-bar button, per second" rest_instr 0)
+
+Reproduce (from the repository root, with Xvfb on \`\$DISPLAY\` and no window
+manager; each prints every row of its program, \`expose_instr\` among them;
+the second line for the floor):
+
+\`\`\`
+bench/interact.sh $(basename "$build") /tmp/dolmi-cg $(basename "$build")/src/dolmi FILE instr
+bench/interact.sh $(basename "$build") /tmp/dolmi-cg $(basename "$build")/bench/dolmi_baseline FILE instr
 \`\`\`
 
 ## File I/O against its floor

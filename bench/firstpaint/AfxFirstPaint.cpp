@@ -91,7 +91,11 @@ public:
             return false;
         m_bSeen = true;
         if (m_bStay)
+        {
             WriteGeometry(*pMain);
+            // The events measured next reach the program alone.
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
         else if (m_bSettle)
             PaintedAgain();
         else

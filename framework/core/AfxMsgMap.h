@@ -53,10 +53,14 @@ struct AFX_MSGMAP_ENTRY
     AfxHandler pfn;
 };
 
+class CMsgMapIndex;
+
 struct AFX_MSGMAP
 {
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
+    // The map's index, made at its first look-up (CMsgMapIndex::Of).
+    mutable const CMsgMapIndex* pIndex = nullptr;
 };
 
 // What a handler lookup found, when the caller asks without dispatching.

@@ -1,6 +1,7 @@
 #include "framework/core/CCmdTarget.h"
 
 #include "framework/core/CCmdUI.h"
+#include "framework/core/CMsgMapIndex.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -16,34 +17,9 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
     return GetThisMessageMap();
 }
 
-namespace
-{
-
-template <class Match> const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* pMap, Match match)
-{
-    for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr)
-    {
-        for (const AFX_MSGMAP_ENTRY* pEntry = pMap->lpEntries; pEntry->nSig != AfxSig::End;
-             ++pEntry)
-        {
-            if (match(*pEntry))
-                return pEntry;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 bool CCmdTarget::OnCmdMsg(UINT nID, UINT nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    const AFX_MSGMAP_ENTRY* pEntry = FindEntry(GetMessageMap(),
-                                               [&](const AFX_MSGMAP_ENTRY& entry)
-                                               {
-                                                   return entry.nMessage == WM_COMMAND &&
-                                                          entry.nCode == nCode &&
-                                                          nID >= entry.nID && nID <= entry.nLastID;
-                                               });
+    const AFX_MSGMAP_ENTRY* pEntry = CMsgMapIndex::Of(GetMessageMap()).FindCommand(nCode, nID);
     if (pEntry == nullptr)
         return false;
     if (pHandlerInfo != nullptr)
@@ -57,8 +33,9 @@ bool CCmdTarget::OnCmdMsg(UINT nID, UINT nCode, void* pExtra, AFX_CMDHANDLERINFO
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage) const
 {
-    return FindEntry(GetMessageMap(), [&](const AFX_MSGMAP_ENTRY& entry)
-                     { return entry.nMessage == nMessage && entry.nMessage != WM_COMMAND; });
+    if (nMessage == WM_COMMAND)
+        return nullptr;
+    return CMsgMapIndex::Of(GetMessageMap()).FindMessage(nMessage);
 }
 
 bool CCmdTarget::DispatchCmdMsg(const AFX_MSGMAP_ENTRY& entry, UINT nID, UINT nCode, void* pExtra)

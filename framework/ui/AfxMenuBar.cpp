@@ -21,6 +21,7 @@ namespace
 // The Qt menu of a menu model: filled from the model each time it is about to
 // open, after the frame has updated the model's items.
 void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu);
+bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu);
 
 // A command item's text as its Qt action takes it: the text before the tab,
 // and the key after it as the action's shortcut, which the menu shows in its
@@ -94,7 +95,10 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
                          if (bTopLevel)
                              pFrame->OnMenuSelect(nIndex, MF_POPUP, pMenu);
                          pFrame->OnInitMenuPopup(pMenu, nIndex, false);
-                         FillMenu(*pFrame, pGuard, pMenu);
+                         // Items that are still the model's keep their actions, so
+                         // that Qt need not lay the pop-up out again.
+                         if (!SyncMenuStates(pGuard, pMenu))
+                             FillMenu(*pFrame, pGuard, pMenu);
                      });
     if (bTopLevel)
     {

@@ -7,7 +7,7 @@
 #include "framework/ui/CDisplayOpenCheck.h"
 #include "framework/ui/CModalFocusKeeper.h"
 #include "framework/ui/CQtUserInterface.h"
-#include "framework/ui/CSessionSignals.h"
+#include "framework/ui/CSessionEnd.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/CXbelRecentFiles.h"
 
@@ -57,20 +57,21 @@ int AfxWinMain(int argc, char** argv)
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                          []
                          {
-                             if (CWnd* pMainWnd = AfxGetMainWnd())
-                                 pMainWnd->SendMessage(WM_ENDSESSION, 1);
+                             if (AfxGetMainWnd() != nullptr)
+                                 CSessionEnd::Request();
                          });
-        // A request to stop by signal ends the session the same way.
-        CSessionSignals sessionSignals;
+        // So do a stop signal and the loss of the display.
+        CSessionEnd sessionEnd;
         const bool bStarted = pApp->InitApplication() && pApp->InitInstance();
         if (bStarted)
         {
-            CSessionSignals::SetLoopRunning(true);
+            sessionEnd.SetLoopRunning(true);
             pApp->Run();
-            CSessionSignals::SetLoopRunning(false);
+            sessionEnd.SetLoopRunning(false);
         }
         else if (pApp->m_pMainWnd != nullptr)
             pApp->m_pMainWnd->DestroyWindow();
+        sessionEnd.SetExitStepRunning();
         nReturnCode = pApp->ExitInstance();
         // A start-up that failed (the named file did not open, no window
         // could be made) ends in failure; one that the command line ended

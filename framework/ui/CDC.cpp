@@ -3,6 +3,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/AfxWin.h"
 #include "framework/ui/CDCImpl.h"
+#include "framework/ui/CPaintRecord.h"
 
 #include <QImage>
 #include <QPainter>
@@ -116,17 +117,36 @@ QImage RasteriseEllipse(int nWidth, int nHeight, QRgb rgbPen, QRgb rgbBrush)
 
 } // namespace
 
+namespace
+{
+// Whether the box from nLeft, nTop, nWidth by nHeight misses rcClip.
+bool Misses(long long nLeft, long long nTop, long long nWidth, long long nHeight,
+            const QRect& rcClip)
+{
+    return nLeft > rcClip.right() || nTop > rcClip.bottom() || nLeft + nWidth <= rcClip.left() ||
+           nTop + nHeight <= rcClip.top();
+}
+} // namespace
+
 bool CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
+    if (m_pImpl->m_pRecord != nullptr)
+        m_pImpl->m_pRecord->Add(
+            {CPaintRecord::EKind::Ellipse, x1, y1, x2, y2, m_pImpl->m_clrPen, m_pImpl->m_clrBrush});
     QPainter* pPainter = m_pImpl->m_pPainter;
     if (pPainter == nullptr)
-        return false;
+        return m_pImpl->m_pRecord != nullptr;
     const int nLeft = std::min(x1, x2);
     const int nTop = std::min(y1, y2);
     // In 64 bits: corners far apart would overflow an int.
     const long long nWidth64 = std::llabs(static_cast<long long>(x2) - x1);
     const long long nHeight64 = std::llabs(static_cast<long long>(y2) - y1);
     if (nWidth64 < 1 || nHeight64 < 1)
+        return true;
+    // A paint draws only the shapes that meet the area it paints; the
+    // others would be clipped away pixel by pixel.
+    if (m_pImpl->m_rcClip &&
+        Misses(nLeft, nTop, nWidth64 + 1, nHeight64 + 1, m_pImpl->m_rcClip->adjusted(-1, -1, 1, 1)))
         return true;
     // A shape that misses the device is not drawn; its picture is never made.
     const QTransform& toDevice = pPainter->deviceTransform();
@@ -183,6 +203,9 @@ bool CDC::Ellipse(int x1, int y1, int x2, int y2)
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF clr)
 {
+    if (m_pImpl->m_pRecord != nullptr)
+        m_pImpl->m_pRecord->Add({CPaintRecord::EKind::Rectangle, rect.left, rect.top, rect.right,
+                                 rect.bottom, clr, clr});
     if (QPainter* pPainter = m_pImpl->m_pPainter)
         pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(clr));
 }

@@ -8,7 +8,9 @@
 #include <QRegion>
 
 #include <memory>
+#include <optional>
 
+class CPaintRecord;
 class QPainter;
 
 struct CDC::Impl
@@ -17,6 +19,10 @@ struct CDC::Impl
     COLORREF m_clrPen = RGB(0, 0, 0);
     COLORREF m_clrBrush = RGB(255, 255, 255);
     QRegion m_rgnPaint; // a paint context: the area it paints
+    // A paint context: where its operations are recorded, and the box of
+    // the area it paints, outside which nothing need be drawn.
+    CPaintRecord* m_pRecord = nullptr;
+    std::optional<QRect> m_rcClip;
 
     // The picture of the last ellipse drawn, with what it was drawn for.
     struct CEllipseCache

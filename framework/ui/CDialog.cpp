@@ -5,6 +5,7 @@
 #include "framework/resource/AfxStyles.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CDialogWidget.h"
+#include "framework/ui/CSessionEnd.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -247,6 +248,9 @@ CDialog::~CDialog() = default;
 
 INT_PTR CDialog::DoModal()
 {
+    // A box asked for while the session ends answers as its close box does.
+    if (CSessionEnd::IsEnding())
+        return IDCANCEL;
     std::optional<CDialogTemplate> dlgTemplate = AfxLoadDialogTemplate(m_nIDTemplate);
     if (!dlgTemplate)
         return -1;

@@ -11,18 +11,15 @@
 
 CFlyByPrompt::CFlyByPrompt(CControlBar& bar, QWidget& widget) : m_pBar(&bar), m_widget(widget)
 {
-    // The timers are ours and die with us; they are their own context.
+    // The timer is ours and dies with us; it is its own context.
     m_timerWait.setSingleShot(true);
     m_timerWait.setInterval(nWaitMs);
     QObject::connect(&m_timerWait, &QTimer::timeout, &m_timerWait, [this] { OnWaitTimer(); });
-    m_timerCheck.setInterval(nCheckMs);
-    QObject::connect(&m_timerCheck, &QTimer::timeout, &m_timerCheck, [this] { OnCheckTimer(); });
 }
 
 void CFlyByPrompt::Detach()
 {
     m_timerWait.stop();
-    m_timerCheck.stop();
     m_pBar = nullptr;
     m_nHover.reset();
     m_nShown.reset();
@@ -65,8 +62,7 @@ void CFlyByPrompt::OnLButtonUp(std::optional<UINT> nID)
 void CFlyByPrompt::OnLeave()
 {
     m_nHover.reset();
-    m_timerWait.stop();
-    // A shown prompt ends on the next check.
+    Restore();
 }
 
 void CFlyByPrompt::OnWaitTimer()
@@ -75,9 +71,9 @@ void CFlyByPrompt::OnWaitTimer()
         Show(*m_nHover);
 }
 
-void CFlyByPrompt::OnCheckTimer()
+void CFlyByPrompt::Check()
 {
-    if (!m_nHover || !CanShow())
+    if (m_nShown && (!m_nHover || !CanShow()))
         Restore();
 }
 
@@ -104,12 +100,10 @@ void CFlyByPrompt::Show(UINT nID)
         return;
     m_nShown = nID;
     pFrame->SetMessageText(nID);
-    m_timerCheck.start();
 }
 
 void CFlyByPrompt::Restore()
 {
-    m_timerCheck.stop();
     m_timerWait.stop();
     if (!m_nShown)
         return;

@@ -2,7 +2,9 @@
 
 // Qt side: the fly-by prompts of a bar (CBRS_FLYBY). The bar reports where the
 // pointer is; this shows the command's prompt in the frame's message pane and
-// brings the idle text back.
+// brings the idle text back. A shown prompt is checked when something that
+// can end it happens (the pointer leaves, a window is deactivated, the loop
+// has handled events), never on a timer: resting on a button costs nothing.
 
 #include "framework/core/AfxTypes.h"
 
@@ -16,10 +18,8 @@ class QWidget;
 class CFlyByPrompt
 {
 public:
-    // How long the pointer rests on a button before its prompt shows, and how
-    // often a shown prompt checks that it still applies.
+    // How long the pointer rests on a button before its prompt shows.
     static constexpr int nWaitMs = 300;
-    static constexpr int nCheckMs = 200;
 
     // widget: the bar's widget that takes the mouse.
     CFlyByPrompt(CControlBar& bar, QWidget& widget);
@@ -30,6 +30,10 @@ public:
     void OnLButtonUp(std::optional<UINT> nID);
     // The pointer left the bar.
     void OnLeave();
+    // Ends a shown prompt that no longer applies: the pointer is off the
+    // buttons, the frame is inactive or disabled, or another widget holds
+    // the mouse. The bar calls it on every idle pass and on deactivation.
+    void Check();
     // The bar is going: the timers stop and nothing reaches the bar again.
     void Detach();
 
@@ -38,7 +42,6 @@ public:
 
 private:
     void OnWaitTimer();
-    void OnCheckTimer();
     // The frame is active and enabled and nobody else holds the mouse.
     bool CanShow() const;
     void Show(UINT nID);
@@ -47,7 +50,6 @@ private:
     CControlBar* m_pBar; // null once detached
     QWidget& m_widget;
     QTimer m_timerWait;
-    QTimer m_timerCheck;
     std::optional<UINT> m_nHover;
     std::optional<UINT> m_nShown;
 };

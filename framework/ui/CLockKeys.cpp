@@ -1,5 +1,6 @@
 #include "framework/ui/CLockKeys.h"
 
+#include "framework/ui/CIdleRequest.h"
 #include "framework/ui/CPressedToggles.h"
 
 #include <QAbstractNativeEventFilter>
@@ -107,6 +108,8 @@ public:
             std::uint32_t nState = 0;
             std::memcpy(&nState, pBytes + 12, sizeof nState);
             m_nState = nState;
+            // Qt makes no event of it: the panes are updated all the same.
+            CIdleRequest::Request();
             break;
         }
         case XkbIndicatorMapNotify:

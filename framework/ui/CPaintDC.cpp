@@ -10,9 +10,17 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
     CDC::Impl& impl = GetImpl();
     impl.m_rgnPaint = AfxWndBridge::BeginPaint(*pWnd);
-    QPainter* pPainter = pWnd->GetImpl().m_pPaintPainter;
+    CWnd::Impl& wndImpl = pWnd->GetImpl();
+    if (wndImpl.m_bRecording)
+    {
+        impl.m_pRecord = &wndImpl.m_record;
+        return;
+    }
+    QPainter* pPainter = wndImpl.m_pPaintPainter;
     if (pPainter == nullptr)
         return;
+    impl.m_pRecord = &wndImpl.m_record;
+    impl.m_rcClip = impl.m_rgnPaint.boundingRect();
     // The paint event's painter, lent for the handler and given back as it
     // was lent.
     pPainter->save();
@@ -26,4 +34,5 @@ CPaintDC::~CPaintDC()
     if (impl.m_pPainter != nullptr)
         impl.m_pPainter->restore();
     impl.Attach(nullptr);
+    impl.m_pRecord = nullptr;
 }

@@ -4,8 +4,11 @@
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxRes.h"
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CIdleRequest.h"
 #include "framework/ui/CQtFileDialog.h"
+#include "framework/ui/CSessionEnd.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/CWndImpl.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -84,18 +87,24 @@ int CQtUserInterface::MessageBox(const std::string& strText, const std::string& 
         choices = {{QMessageBox::Ok, IDOK}};
         break;
     }
+    // Escape answers as the box's close box does: Cancel where there is one,
+    // the only button of an OK box. So does the end of the session.
+    const Choice* pEscape = nullptr;
+    for (const Choice& choice : choices)
+    {
+        if (choice.nResult == IDCANCEL || choices.size() == 1)
+            pEscape = &choice;
+    }
+    const int nUnanswered = choices.size() == 1 ? IDOK : IDCANCEL;
+    if (CSessionEnd::IsEnding())
+        return pEscape != nullptr ? pEscape->nResult : nUnanswered;
     QMessageBox::StandardButtons buttons;
     for (const Choice& choice : choices)
         buttons |= choice.eButton;
     box.setStandardButtons(buttons);
     box.setDefaultButton(choices.front().eButton);
-    // Escape answers as the box's close box does: Cancel where there is one,
-    // the only button of an OK box.
-    for (const Choice& choice : choices)
-    {
-        if (choice.nResult == IDCANCEL || choices.size() == 1)
-            box.setEscapeButton(choice.eButton);
-    }
+    if (pEscape != nullptr)
+        box.setEscapeButton(pEscape->eButton);
 
     // The busy cursor belongs to the work that fails or asks here; the box
     // itself waits for the user and shows the ordinary arrow. The wait
@@ -112,11 +121,13 @@ int CQtUserInterface::MessageBox(const std::string& strText, const std::string& 
         if (pClicked != nullptr && box.button(choice.eButton) == pClicked)
             return choice.nResult;
     }
-    return choices.size() == 1 ? IDOK : IDCANCEL;
+    return nUnanswered;
 }
 
 bool CQtUserInterface::PromptFileName(CFileDialogRequest& request)
 {
+    if (CSessionEnd::IsEnding())
+        return false;
     return CQtFileDialog::Prompt(request, MainWidget());
 }
 
@@ -137,6 +148,7 @@ void CQtUserInterface::RunIdle()
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return;
+    AfxCountProgramTurn();
     for (long lCount = 0; lCount < kMaxIdleCount && pApp->OnIdle(lCount); ++lCount)
     {
     }
@@ -147,20 +159,21 @@ int CQtUserInterface::RunMessageLoop()
     if (AfxGetMainWnd() == nullptr)
         return 0;
     // Idle processing runs once after each burst of events: when the loop is
-    // about to wait having woken up since the last pass.
-    bool bIdlePending = true;
-    QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance();
-    // The connections end with this loop, however it ends.
+    // about to wait having delivered, since the last pass, some event that
+    // can have changed a state the pass shows.
+    CIdleRequest watch;
+    CIdleRequest::Request();
+    // The connection ends with this loop, however it ends.
     QObject loopScope;
-    QObject::connect(pDispatcher, &QAbstractEventDispatcher::awake, &loopScope,
-                     [&bIdlePending]() { bIdlePending = true; });
-    QObject::connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, &loopScope,
-                     [&bIdlePending]()
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loopScope,
+                     []()
                      {
-                         if (!bIdlePending)
+                         if (!CIdleRequest::Take())
                              return;
-                         bIdlePending = false;
                          RunIdle();
+                         // What the pass itself sent is shown already.
+                         CIdleRequest::Take();
                      });
     return QApplication::exec();
 }

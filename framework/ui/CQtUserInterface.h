@@ -5,7 +5,8 @@
 // The user interface of the running program: Qt message boxes over the main
 // window, Qt's file dialog, the wait cursor, and the Qt event loop with the
 // application's idle processing whenever the loop is about to wait after
-// handling events.
+// handling events that can have changed a state the pass shows
+// (CIdleRequest).
 class CQtUserInterface : public CUserInterface
 {
 public:

@@ -1,12 +1,8 @@
 #include "framework/ui/CSessionSignals.h"
 
-#include "framework/app/CWinApp.h"
-
-#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,7 +10,6 @@ namespace
 {
 // The pipe's end that the handler writes; -1 while none is installed.
 volatile sig_atomic_t g_fdSignalWrite = -1;
-bool g_bLoopRunning = false;
 
 void OnSignal(int nSignal)
 {
@@ -22,27 +17,15 @@ void OnSignal(int nSignal)
     const char cSignal = static_cast<char>(nSignal);
     if (g_fdSignalWrite >= 0)
     {
-        // A full pipe already holds a request to quit.
+        // A full pipe already holds a request to stop.
         [[maybe_unused]] const ssize_t n = ::write(g_fdSignalWrite, &cSignal, 1);
     }
     errno = nSavedErrno;
 }
-
-void RunExitStepOnExit()
-{
-    if (!g_bLoopRunning)
-        return;
-    g_bLoopRunning = false;
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->ExitInstance();
-}
 } // namespace
 
-CSessionSignals::CSessionSignals()
+CSessionSignals::CSessionSignals(std::function<void()> fnOnStop) : m_fnOnStop(std::move(fnOnStop))
 {
-    static const bool s_bRegistered = std::atexit(RunExitStepOnExit) == 0;
-    (void)s_bRegistered;
-
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -56,7 +39,8 @@ CSessionSignals::CSessionSignals()
                          while (::read(m_fdRead, buffer, sizeof buffer) > 0)
                          {
                          }
-                         QCoreApplication::quit();
+                         if (m_fnOnStop)
+                             m_fnOnStop();
                      });
 
     struct sigaction action
@@ -65,24 +49,30 @@ CSessionSignals::CSessionSignals()
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, &m_oldTerm);
-    ::sigaction(SIGHUP, &action, &m_oldHup);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    {
+        // A signal that the program was started to ignore (nohup, a
+        // background job of a shell) stays ignored.
+        if (::sigaction(kSignals[i], nullptr, &m_oldActions[i]) != 0 ||
+            m_oldActions[i].sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(kSignals[i], &action, nullptr);
+        m_bInstalled[i] = true;
+    }
 }
 
 CSessionSignals::~CSessionSignals()
 {
     if (m_fdRead < 0)
         return;
-    ::sigaction(SIGTERM, &m_oldTerm, nullptr);
-    ::sigaction(SIGHUP, &m_oldHup, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    {
+        if (m_bInstalled[i])
+            ::sigaction(kSignals[i], &m_oldActions[i], nullptr);
+    }
     m_pNotifier.reset();
     const int fdWrite = g_fdSignalWrite;
     g_fdSignalWrite = -1;
     ::close(fdWrite);
     ::close(m_fdRead);
-}
-
-void CSessionSignals::SetLoopRunning(bool bRunning)
-{
-    g_bLoopRunning = bRunning;
 }

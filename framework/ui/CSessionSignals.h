@@ -1,37 +1,31 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 class QSocketNotifier;
 
-// While it lives, SIGTERM and SIGHUP (how a logout or a service manager asks
-// a program to stop) end the program as the end of the desktop session
-// does: the message loop is asked to quit, which closes the documents
-// without a question, and the exit step then runs. The handler only writes a
-// byte to a pipe; the loop reads it and does the rest.
-//
-// When the program is ended from outside the loop (Qt exits the process when
-// its display connection breaks), the exit step is run on the way out as
-// long as a loop is marked running (SetLoopRunning).
+// While it lives, SIGTERM, SIGHUP and SIGINT (how a logout, a service manager
+// or a terminal asks a program to stop) call fnOnStop from the event loop,
+// never from the handler: the handler only writes a byte to a pipe, whose
+// other end the loop reads. A signal that the program inherited as ignored
+// (nohup, a background job) stays ignored.
 class CSessionSignals
 {
 public:
-    CSessionSignals();
+    explicit CSessionSignals(std::function<void()> fnOnStop);
     ~CSessionSignals();
     CSessionSignals(const CSessionSignals&) = delete;
     CSessionSignals& operator=(const CSessionSignals&) = delete;
 
-    // Marks the span in which an exit of the process skips the exit step.
-    static void SetLoopRunning(bool bRunning);
-
 private:
+    static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
     int m_fdRead = -1;
+    std::function<void()> m_fnOnStop;
     std::unique_ptr<QSocketNotifier> m_pNotifier;
-    struct sigaction m_oldTerm
-    {
-    };
-    struct sigaction m_oldHup
-    {
-    };
+    struct sigaction m_oldActions[std::size(kSignals)]{};
+    bool m_bInstalled[std::size(kSignals)] = {};
 };

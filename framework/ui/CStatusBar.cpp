@@ -4,6 +4,7 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CStatusCmdUI.h"
+#include "framework/ui/CStatusPane.h"
 #include "framework/ui/CWndImpl.h"
 
 #include <QEvent>
@@ -50,7 +51,7 @@ private:
 struct CStatusBar::Impl
 {
     QPointer<QStatusBar> pStatusBar;
-    std::vector<QPointer<QLabel>> labels;
+    std::vector<QPointer<CStatusPane>> labels;
     QPointer<CPolishWatch> pPolishWatch;
 
     ~Impl() { delete pPolishWatch.data(); }
@@ -100,7 +101,7 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     QStatusBar* pStatusBar = m_pImpl->pStatusBar;
     if (pStatusBar == nullptr || nIDCount < 0)
         return false;
-    for (QPointer<QLabel>& pLabel : m_pImpl->labels)
+    for (QPointer<CStatusPane>& pLabel : m_pImpl->labels)
         delete pLabel.data();
     m_pImpl->labels.clear();
     m_panes.clear();
@@ -135,7 +136,7 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         }
         m_panes.push_back(pane);
 
-        auto* pLabel = new QLabel(pStatusBar);
+        auto* pLabel = new CStatusPane(pStatusBar);
         pLabel->setTextFormat(Qt::PlainText);
         // The border runs along the pane's edges and the text starts a
         // margin inside it (contents margins would go outside the border);
@@ -161,7 +162,7 @@ void CStatusBar::ShowPane(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return;
-    QLabel* pLabel = m_pImpl->labels[static_cast<std::size_t>(nIndex)];
+    CStatusPane* pLabel = m_pImpl->labels[static_cast<std::size_t>(nIndex)];
     if (pLabel == nullptr)
         return;
     const Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
@@ -182,7 +183,15 @@ void CStatusBar::ShowPane(int nIndex)
         // The width holds whether the text shows or not.
         pLabel->setFixedWidth(pane.cxWidth + 2 * cxPaneMargin + 2 * pLabel->frameWidth());
     }
-    pLabel->setText((pane.nStyle & SBPS_DISABLED) != 0 ? QString() : AfxToQString(pane.strText));
+    pLabel->SetPaneText((pane.nStyle & SBPS_DISABLED) != 0 ? QString()
+                                                           : AfxToQString(pane.strText));
+}
+
+void CStatusBar::UpdateWindow()
+{
+    for (CStatusPane* pLabel : m_pImpl->labels)
+        if (pLabel != nullptr)
+            pLabel->PaintIfChanged();
 }
 
 void CStatusBar::FixPaneHeights()
@@ -208,7 +217,7 @@ void CStatusBar::FixPaneHeights()
     for (const Pane& pane : m_panes)
         m_cyLine = std::max(m_cyLine, LineHeight(pane.strText));
     // Framed or not, every pane is as tall as a framed one.
-    for (QPointer<QLabel>& pLabel : m_pImpl->labels)
+    for (QPointer<CStatusPane>& pLabel : m_pImpl->labels)
         if (pLabel != nullptr)
             pLabel->setFixedHeight(m_cyLine + 2 * pLabel->lineWidth());
 }

@@ -56,6 +56,9 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, AfxAutoDisable eAutoDisable) override;
     // The window text is the message pane's text (WM_SETTEXT comes here).
     void SetWindowText(const std::string& strText) override;
+    // Paints at once the panes whose text has changed since they last
+    // painted; the rest of the bar paints when the loop next turns.
+    void UpdateWindow() override;
     std::string GetWindowText() const override;
 
     struct Impl;

@@ -286,6 +286,9 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, AfxAutoDisable eAutoDisable)
         state.m_nID = GetItemID(i);
         state.DoUpdate(pTarget, eAutoDisable);
     }
+    // Whatever the loop has just handled may have ended the prompt's reason.
+    if (m_pImpl->pStrip != nullptr)
+        m_pImpl->pStrip->GetFlyBy().Check();
 }
 
 void CToolBar::SetWindowText(const std::string& strText)

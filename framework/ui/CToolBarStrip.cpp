@@ -245,6 +245,8 @@ std::optional<UINT> CToolBarStrip::CommandAt(QPoint point) const
 
 bool CToolBarStrip::event(QEvent* pEvent)
 {
+    if (pEvent->type() == QEvent::WindowDeactivate)
+        m_flyBy.Check();
     if (pEvent->type() == QEvent::ToolTip)
     {
         auto* pHelp = static_cast<QHelpEvent*>(pEvent);
@@ -403,8 +405,8 @@ void CToolBarStrip::Click(int nIndex)
     // become disabled is dropped.
     QPointer<CToolBarStrip> pThis(this);
     m_pBar->OnUpdateCmdUI(pFrame, AfxAutoDisable::Yes);
-    if (pThis.isNull() ||
-        (m_buttons[static_cast<std::size_t>(nIndex)].nStyle & (TBBS_DISABLED | TBBS_SEPARATOR)) != 0)
+    if (pThis.isNull() || (m_buttons[static_cast<std::size_t>(nIndex)].nStyle &
+                           (TBBS_DISABLED | TBBS_SEPARATOR)) != 0)
         return;
     pFrame->SendMessage(WM_COMMAND, nID, 0);
 }

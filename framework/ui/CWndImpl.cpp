@@ -1,6 +1,7 @@
 #include "framework/ui/CWndImpl.h"
 
 #include "framework/ui/AfxQt.h"
+#include "framework/ui/CIdleRequest.h"
 #include "framework/ui/CWndWidget.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ void CWnd::Impl::SyncClientSize(QSize size)
     m_sizeClient = size;
     m_rgnInvalid = QRegion(QRect(QPoint(0, 0), size));
     m_rgnErase = m_rgnInvalid;
+    m_record.Forget();
 }
 
 void CWnd::Impl::Uncover(const QRegion& rgn)
@@ -83,6 +85,9 @@ bool AfxWndBridge::DispatchMouseEvent(CWnd& wnd, UINT message, QPoint ptClient,
         if (nActivate == MA_ACTIVATEANDEAT || nActivate == 4 /* no activation, eaten */)
             return true;
     }
+    // A pointer move asks for an idle pass only when the window handles it.
+    if (message == WM_MOUSEMOVE && wnd.FindMessageEntry(WM_MOUSEMOVE) != nullptr)
+        CIdleRequest::Request();
     CPoint point(ptClient.x(), ptClient.y());
     wnd.SendMessage(message, MouseFlags(buttons, modifiers), AfxMakePointParam(point));
     return true;
@@ -91,6 +96,8 @@ bool AfxWndBridge::DispatchMouseEvent(CWnd& wnd, UINT message, QPoint ptClient,
 QRegion AfxWndBridge::BeginPaint(CWnd& wnd)
 {
     CWnd::Impl& impl = wnd.GetImpl();
+    if (impl.m_bRecording)
+        return QRegion(QRect(QPoint(0, 0), impl.m_sizeClient));
     QPainter* pPainter = impl.m_pPaintPainter;
     if (pPainter == nullptr)
         return QRegion();
@@ -98,6 +105,8 @@ QRegion AfxWndBridge::BeginPaint(CWnd& wnd)
     QRegion rgnErase = impl.m_rgnErase & rgnPaint;
     impl.m_rgnInvalid = QRegion();
     impl.m_rgnErase = QRegion();
+    impl.m_rgnPainting += rgnPaint;
+    impl.m_rgnErasing += rgnErase;
     if (!rgnErase.isEmpty())
     {
         const QColor background = impl.BackgroundColor();

@@ -59,8 +59,24 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 
+namespace
+{
+unsigned long long g_nProgramTurns = 0;
+} // namespace
+
+unsigned long long AfxProgramTurns()
+{
+    return g_nProgramTurns;
+}
+
+void AfxCountProgramTurn()
+{
+    ++g_nProgramTurns;
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    AfxCountProgramTurn();
     CLastMessage saved = g_lastMessage;
     g_lastMessage = {message, wParam, lParam};
     LRESULT lResult = 0;

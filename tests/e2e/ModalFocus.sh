@@ -15,16 +15,9 @@ e2e_start_x
 e2e_start_wm
 e2e_start_dolmi
 win=$(e2e_wait_window "Untitled - Dolmi")
-read -r vx vy < <(e2e_view_origin "$win" "$shot")
-mapfile -t buttons < <(e2e_toolbar_buttons "$win" "$shot" | sed -n 1,8p)
-read -r x7 y7 <<<"${buttons[7]}"
 
-# Float the tool bar, by the empty part after its buttons, to the lower left
-# of the view, clear of the boxes.
-e2e_drag $((x7 + 60)) "$y7" $((vx + 300)) $((vy + 420))
-e2e_wait_for "the bar to float" e2e_small_frame "$win"
-frame=$(e2e_small_frame "$win")
-e2e_wait_for "the small frame to be placed" eval '[ "$(e2e_window_origin "$frame")" != "0 0" ]'
+# Float the tool bar to the lower left of the view, clear of the boxes.
+frame=$(e2e_float_bar "$win" 300 420)
 read -r fx fy < <(e2e_window_origin "$frame")
 read -r vx vy < <(e2e_view_origin "$win" "$shot")
 

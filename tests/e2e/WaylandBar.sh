@@ -11,16 +11,12 @@ shot="$E2E_WORK/shot.png"
 e2e_start_x
 e2e_start_weston
 e2e_start_dolmi
-screen=(0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT")
-# The view's place once the window has settled, the same in two captures,
-# into $settled. (The conditions below leave what they found in variables,
-# for e2e_wait_for runs them in this shell.)
+# The view's place once the window has settled, into $settled. (The
+# conditions below leave what they found in variables, for e2e_wait_for runs
+# them in this shell.)
 view_settled() {
-    local first
-    first=$(e2e_view_origin_in "$shot" "${screen[@]}") || return 1
-    sleep 0.3
-    [ "$(e2e_view_origin_in "$shot" "${screen[@]}")" = "$first" ] || return 1
-    settled=$first
+    e2e_view_settled_in "$shot" || return 1
+    settled=$E2E_VIEW
 }
 e2e_wait_for "the view to show" view_settled
 read -r vx vy <<<"$settled"

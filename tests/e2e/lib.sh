@@ -10,7 +10,8 @@
 #   e2e_sync_weston_pointer  puts weston's pointer where X's is
 #   e2e_pointer_to X Y       moves the pointer there (at once if it is there)
 #   e2e_start_dolmi ARGS...  runs the program with the test's own XDG_CONFIG_HOME
-#                            and XDG_DATA_HOME
+#                            and XDG_DATA_HOME (SIGINT not ignored, as in a
+#                            terminal)
 #   e2e_wait_window TITLE    waits for a visible window of that exact title
 #   e2e_click X Y            clicks the left button at screen point X, Y
 #   e2e_keys WIN KEY...      focuses the window and types keys (xdotool names)
@@ -22,7 +23,7 @@
 #                            from X-5 to X+4 and Y-5 to Y+4, white inside
 #   e2e_wait_exit            waits for the program to end; its status in E2E_EXIT_STATUS
 #   e2e_cleanup              stops what was started (installed as EXIT trap)
-#   e2e_stop PID             ends a process that the test started
+#   e2e_stop PID [SIGNAL]    ends a process that the test started
 #   e2e_wait_for WHAT CMD... polls CMD until it succeeds; fails naming WHAT
 #   e2e_within WHAT CMD...   runs CMD, which may block; fails naming WHAT if
 #                            it fails or is still running at the time limit
@@ -40,11 +41,15 @@
 #   e2e_view_origin WIN FILE prints the screen point of the view's client
 #                            point 0, 0 as "X Y", read from captures into FILE
 #   e2e_view_origin_in FILE X Y W H  the same for a view within that rectangle
+#   e2e_view_settled_in FILE  the view's place on the whole screen, the same
+#                            in two captures, into E2E_VIEW as "X Y"; a status
 #   e2e_toolbar_buttons WIN FILE  prints the screen centre of each tool-bar
 #                            button as "X Y", one a line, left to right
 #   e2e_button_images FILE X Y W  the same for the band of 18 rows from X, Y
 #   e2e_drag X Y TX TY       drags with the left button from X, Y to TX, TY
 #   e2e_small_frame WIN      prints the small frame of WIN's floating tool bar
+#   e2e_float_bar WIN X Y    floats WIN's tool bar to view point X, Y and
+#                            prints its small frame
 #   e2e_frame_rect WIN       prints the window manager's frame as "X Y W H"
 #   e2e_choose_file TITLE NAME  types NAME into the file dialog of that title
 #                            and accepts it with Enter
@@ -110,13 +115,13 @@ e2e_fail() {
     exit 1
 }
 
-# Ends a process that the test started and reaps it: asked first (SIGTERM),
-# then made to (SIGKILL) if it is still there a few seconds later, so that a
-# failing test ends at once, whatever state it left the process in.
+# Ends a process that the test started and reaps it: asked first (SIGTERM,
+# or SIGNAL), then made to (SIGKILL) if it is still there a few seconds later,
+# so that a failing test ends at once, whatever state it left the process in.
 e2e_stop() {
-    local pid=$1 i
+    local pid=$1 signal=${2:-TERM} i
     [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || true
+    kill -s "$signal" "$pid" 2>/dev/null || true
     for ((i = 0; i < 50; i++)); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
@@ -126,8 +131,11 @@ e2e_stop() {
 }
 
 e2e_cleanup() {
+    # A program still running now belongs to a failed test, and may be one
+    # that a stop signal no longer ends.
+    e2e_stop "$E2E_DOLMI_PID" KILL
     local pid
-    for pid in "$E2E_DOLMI_PID" "$E2E_WESTON_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+    for pid in "$E2E_WESTON_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
         e2e_stop "$pid"
     done
     rm -rf "$E2E_WORK"
@@ -264,7 +272,8 @@ e2e_start_dolmi() {
     mkdir -p "$XDG_CONFIG_HOME"
     unset QT_QPA_PLATFORM
     [ -z "${E2E_PLATFORM:-}" ] || export QT_QPA_PLATFORM="$E2E_PLATFORM"
-    "$DOLMI" "$@" >"$E2E_WORK/dolmi.log" 2>&1 &
+    # As from a terminal: a script's background job would ignore SIGINT.
+    env --default-signal=INT "$DOLMI" "$@" >"$E2E_WORK/dolmi.log" 2>&1 &
     E2E_DOLMI_PID=$!
 }
 
@@ -403,6 +412,17 @@ e2e_view_origin_in() {
     done
 }
 
+# The view's place on the whole screen once its window has settled (a
+# compositor places a new window after it shows): the same in two captures,
+# into E2E_VIEW (conditions of e2e_wait_for run in the test's shell).
+e2e_view_settled_in() {
+    local file=$1 first
+    first=$(e2e_view_origin_in "$file" 0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT") || return 1
+    sleep 0.3
+    [ "$(e2e_view_origin_in "$file" 0 0 "$E2E_SCREEN_WIDTH" "$E2E_SCREEN_HEIGHT")" = "$first" ] || return 1
+    E2E_VIEW=$first
+}
+
 # Finds the tool-bar buttons by their pictures: in the band of the docked
 # tool bar just above the view, each run of columns holding dark pixels,
 # separated from the next by more than 4 columns, is one button's image. The
@@ -460,6 +480,22 @@ e2e_small_frame() {
         return 0
     done
     return 1
+}
+
+# Floats WIN's docked tool bar: drags it by the empty part after its buttons
+# to client point X, Y of the view, waits until its small frame is placed,
+# and prints that frame's window.
+e2e_float_bar() {
+    local win=$1 x=$2 y=$3 shot="$E2E_WORK/float-bar.png" vx vy x7 y7 frame
+    local -a buttons
+    read -r vx vy < <(e2e_view_origin "$win" "$shot")
+    mapfile -t buttons < <(e2e_toolbar_buttons "$win" "$shot")
+    read -r x7 y7 <<<"${buttons[7]}"
+    e2e_drag $((x7 + 60)) "$y7" $((vx + x)) $((vy + y))
+    e2e_wait_for "the bar to float" e2e_small_frame "$win"
+    frame=$(e2e_small_frame "$win")
+    e2e_wait_for "the small frame to be placed" eval '[ "$(e2e_window_origin "$frame")" != "0 0" ]'
+    echo "$frame"
 }
 
 # The window's frame as the window manager draws it: "X Y W H". (xwininfo's

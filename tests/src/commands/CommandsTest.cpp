@@ -10,8 +10,10 @@
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CQtUserInterface.h"
+#include "framework/ui/CSessionEnd.h"
 #include "src/app/CDolmiApp.h"
 #include "src/doc/CDolmiDoc.h"
+#include "src/frame/CAboutDlg.h"
 #include "src/frame/CMainFrame.h"
 #include "src/view/CDolmiView.h"
 #include "tests/src/commands/CModalDriver.h"
@@ -35,11 +37,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -865,6 +869,85 @@ TEST_F(CommandsTest, EndOfSessionAsksNothingAndWritesTheList)
     EXPECT_NE(StoreText().find("\"File1\"=\"" + strPath + "\""), std::string::npos) << StoreText();
     EXPECT_EQ(CTempDir::ReadBytes(strPath), g_twoPoints);
 }
+// Once the end of the session is asked for, every box gives the answer of
+// its close box at once, without showing, so that no caller waits for the
+// user again; a request made outside the main loop (during start-up) closes
+// nothing else, and the main loop started afterwards ends at once, closing
+// the document without a question.
+TEST_F(CommandsTest, BoxesAskedForWhileTheSessionEndsAnswerAtOnce)
+{
+    CTempDir::WriteBytes(m_dir / "points", g_twoPoints);
+    ASSERT_TRUE(Start({"points"}));
+    CSessionEnd sessionEnd;
+    CSessionEnd::Request();
+    ASSERT_TRUE(CSessionEnd::IsEnding());
+    ASSERT_NE(m_pApp->m_pMainWnd, nullptr);
+    ASSERT_EQ(m_pApp->GetOpenDocumentCount(), 1);
+
+    // Any box that shows is a failure (the driver has no step for it).
+    CModalDriver driver;
+    EXPECT_EQ(AfxMessageBox("question", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("report"), IDOK);
+    CFileDialogRequest request;
+    EXPECT_FALSE(m_ui.PromptFileName(request));
+    CAboutDlg about;
+    EXPECT_EQ(about.DoModal(), IDCANCEL);
+    Command(ID_FILE_OPEN);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(Document()->GetPathName(), m_dir / "points");
+
+    sessionEnd.SetLoopRunning(true);
+    EXPECT_EQ(m_pApp->Run(), 0);
+    sessionEnd.SetLoopRunning(false);
+    EXPECT_EQ(driver.Handled(), 0);
+    EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+    EXPECT_EQ(m_pApp->GetOpenDocumentCount(), 0);
+    EXPECT_EQ(CTempDir::ReadBytes(m_dir / "points"), g_twoPoints);
+}
+
+// The end of the session under the failure box of an Open, as the session
+// manager asks for it (Qt's quit request) and as a stop signal does: the box
+// closes as with OK, the open step ends as after OK (the document reset),
+// and only then, from the main loop, does the document close without a
+// question; the exit step writes the list.
+TEST_F(CommandsTest, EndOfSessionUnderABoxWaitsForItsCaller)
+{
+    CTempDir::WriteBytes(m_dir / "short", {1, 0, 0});
+    CTempDir::WriteBytes(m_dir / "good", g_twoPoints);
+    const std::vector<std::pair<const char*, std::function<void()>>> requests = {
+        {"quit", [] { QCoreApplication::quit(); }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+    };
+    for (const auto& [pszName, fnRequest] : requests)
+    {
+        SCOPED_TRACE(pszName);
+        ASSERT_TRUE(Start({m_dir / "good"}));
+        CSessionEnd sessionEnd;
+        std::optional<SeenDialog> dialog;
+        bool bBoxShown = false;
+        CModalDriver driver;
+        driver.Then(ChooseFile("short", dialog));
+        driver.Then(
+            [&, fnRequest](QWidget* pBox)
+            {
+                bBoxShown = qobject_cast<QMessageBox*>(pBox) != nullptr;
+                fnRequest();
+            });
+        QTimer::singleShot(0, &sessionEnd, [this] { Command(ID_FILE_OPEN); });
+        sessionEnd.SetLoopRunning(true);
+        EXPECT_EQ(m_pApp->Run(), 0);
+        sessionEnd.SetLoopRunning(false);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_TRUE(bBoxShown);
+        EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+        EXPECT_EQ(m_pApp->GetOpenDocumentCount(), 0);
+        EXPECT_EQ(m_pApp->ExitInstance(), 0);
+        EXPECT_NE(StoreText().find("\"File1\"=\"" + (m_dir / "good") + "\""), std::string::npos)
+            << StoreText();
+        m_pApp.reset();
+    }
+}
+
 // An application whose template names a resource without a menu, so that
 // its frame window cannot be made.
 class CFrameFailsApp : public CWinApp

@@ -35,7 +35,7 @@ void SpinWithoutDeleting(int nMs)
 enum class Pointer
 {
     Resting, // the prompt's wait timer runs
-    Pressed, // a prompt shows and its check timer runs
+    Pressed, // a prompt shows
 };
 
 class LifetimeTest : public BarsTest, public ::testing::WithParamInterface<Pointer>

@@ -1,0 +1,39 @@
+#include "framework/ui/CIdleRequest.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+CIdleRequest::CIdleRequest()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+CIdleRequest::~CIdleRequest()
+{
+    if (QCoreApplication* pApp = QCoreApplication::instance())
+        pApp->removeEventFilter(this);
+}
+
+bool CIdleRequest::Take()
+{
+    const bool bPending = s_bPending;
+    s_bPending = false;
+    return bPending;
+}
+
+bool CIdleRequest::eventFilter(QObject*, QEvent* pEvent)
+{
+    switch (pEvent->type())
+    {
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::Expose:
+        break;
+    default:
+        Request();
+        break;
+    }
+    return false;
+}
