@@ -20,7 +20,7 @@ set -euo pipefail
 build=$1 work=$2 prog=$3 points=$4 mode=${5:-}
 hook=$build/bench/libdolmi_first_paint.so
 xdrive=$build/bench/dolmi_bench_xdrive
-xproxy=$(find "$build" -name dolmi_xproxy -type f -perm -u+x | head -n 1)
+xproxy=$(find "$build" -name dolmi_xproxy -type f -perm -u+x -print -quit)
 server=$DISPLAY
 mkdir -p "$work"
 

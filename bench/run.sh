@@ -232,7 +232,8 @@ startup_ms() { awk -v store="$1" '$1 == store {print $3}' "$work/startup.txt"; }
 
 machine="$(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start of the timings"
 qt_version=$(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null || echo unknown)
-compiler=$(${CXX:-c++} --version | head -n 1)
+compiler=$(${CXX:-c++} --version)
+compiler=${compiler%%$'\n'*}
 
 ev_row() { # name key goal
     local d=${ev_dolmi[$2]:-n/a} f=${ev_floor[$2]:-n/a} a=${ev_dolmi[$2]:-0} b=${ev_floor[$2]:-0}

@@ -140,4 +140,6 @@ if(DOLMI_TESTS)
                      $<IF:$<BOOL:${DOLMI_HARDENED}>,release,plain>)
     # Both run the install step of the same build tree.
     set_tests_properties(package.Install package.DebianPackage PROPERTIES RESOURCE_LOCK dolmi_install)
+    dolmi_limit_tests(package.DesktopEntry package.Metainfo package.KoreanFonts package.ManualPage
+        package.Install package.DebianPackage)
 endif()

@@ -22,17 +22,17 @@ run_suite() {
     cmake -S . -B "$dir" -G Ninja "$@"
     cmake --build "$dir" -j "$jobs"
     cmake --install "$dir" --prefix "$dir/install" >/dev/null
-    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 }
 
 echo "== normal build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_TESTS=ON -DDOLMI_BENCH=ON -DDOLMI_WERROR=ON
 
 echo "== fuzz targets (clang)"
-run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_FUZZ=ON -DDOLMI_WERROR=ON \
+run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMI_FUZZ=ON -DDOLMI_TESTS=ON -DDOLMI_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 if [ "${DOLMI_SKIP_SANITIZE:-0}" != 1 ]; then
     echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDOLMI_SANITIZE=ON -DDOLMI_WERROR=ON
+    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDOLMI_SANITIZE=ON -DDOLMI_TESTS=ON -DDOLMI_WERROR=ON
 fi

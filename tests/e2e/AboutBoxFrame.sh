@@ -20,7 +20,7 @@ box_centred() {
     local dx=$(((2 * bx + bw) - (2 * wx + ww))) dy=$(((2 * by + bh) - (2 * wy + wh)))
     [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
-mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+mapped() { [[ $(xwininfo -id "$1") == *'Map State: IsViewable'* ]]; }
 
 # main window position and size
 for place in "60 40 700 500" "300 200 400 300"; do
@@ -36,7 +36,7 @@ done
 
 e2e_keys "$win" alt+h a
 box=$(e2e_wait_window "Dolmi 정보")
-xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' ||
+[[ $(xprop -id "$box" _NET_WM_WINDOW_TYPE) == *'= _NET_WM_WINDOW_TYPE_DIALOG'* ]] ||
     e2e_fail "the box is no dialog: $(xprop -id "$box" _NET_WM_WINDOW_TYPE)"
 [ "$(xprop -id "$box" WM_TRANSIENT_FOR | sed 's/.*# //')" = "$(printf '0x%x' "$win")" ] ||
     e2e_fail "the box is not transient for the main window: $(xprop -id "$box" WM_TRANSIENT_FOR)"

@@ -22,15 +22,18 @@ launcher_pid=$!
 # The program goes first, then the buses (the launcher takes its own with it).
 stop_buses() {
     e2e_cleanup
-    kill "$launcher_pid" "$bus_pid" 2>/dev/null || true
-    wait "$launcher_pid" 2>/dev/null || true
+    e2e_stop "$launcher_pid"
+    kill "$bus_pid" 2>/dev/null || true
 }
 trap stop_buses EXIT
 e2e_wait_for "the accessibility bus" dbus-send --session --print-reply --dest=org.a11y.Bus \
     /org/a11y/bus org.a11y.Bus.GetAddress
 
 # Debian's own Python, which has the AT-SPI bindings.
-atspi() { timeout 60 /usr/bin/python3 "$E2E_SOURCE_DIR/tests/e2e/AccessibleTree.py" "$@"; }
+atspi() {
+    e2e_in_time || e2e_fail "no time left to read the accessible objects"
+    timeout $((E2E_DEADLINE - SECONDS)) /usr/bin/python3 "$E2E_SOURCE_DIR/tests/e2e/AccessibleTree.py" "$@"
+}
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_start_dolmi

@@ -12,7 +12,7 @@ e2e_start_wm
 e2e_start_dolmi
 win=$(e2e_wait_window "Untitled - Dolmi")
 read -r vx vy < <(e2e_view_origin "$win" "$shot")
-mapfile -t docked < <(e2e_toolbar_buttons "$win" "$shot" | head -n 8)
+mapfile -t docked < <(e2e_toolbar_buttons "$win" "$shot" | sed -n 1,8p)
 [ ${#docked[@]} = 8 ] || e2e_fail "the tool bar shows ${#docked[@]} buttons, not 8"
 read -r x0 y0 <<<"${docked[0]}"
 read -r x7 _ <<<"${docked[7]}"

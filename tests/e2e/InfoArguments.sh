@@ -23,7 +23,7 @@ headless --version || status=$?
 status=0
 headless --help || status=$?
 [ $status -eq 0 ] || fail "--help ended with $status: $(cat "$work/err")"
-head -n 1 "$work/out" | grep -q '^Usage: dolmi ' || fail "--help printed no usage: $(cat "$work/out")"
+[[ $(head -n 1 "$work/out") == "Usage: dolmi "* ]] || fail "--help printed no usage: $(cat "$work/out")"
 for word in '[file]' -p -pt -Register -Unregister -Embedding -Automation -dde; do
     grep -qF -- " $word" "$work/out" || fail "the usage does not name $word"
 done

@@ -16,7 +16,7 @@ counts="$E2E_WORK/counts"
 e2e_start_x
 "$XPROXY" --counts "$counts" >"$E2E_WORK/proxy.display" 2>"$E2E_WORK/proxy.log" &
 proxy_pid=$!
-trap 'kill "$proxy_pid" 2>/dev/null || true; e2e_cleanup' EXIT
+trap 'e2e_cleanup; e2e_stop "$proxy_pid"' EXIT
 e2e_wait_for "the proxy" grep -q '^[0-9][0-9]*$' "$E2E_WORK/proxy.display"
 DISPLAY=:$(head -n 1 "$E2E_WORK/proxy.display") e2e_start_dolmi
 win=$(e2e_wait_window "Untitled - Dolmi")
@@ -31,11 +31,14 @@ settle() {
     local last now quiet=0
     last=$(cat "$counts")
     while [ $quiet -lt 10 ]; do
+        e2e_in_time || e2e_fail "the program's X traffic never went quiet"
         sleep 0.1
         now=$(cat "$counts")
         if [ "$now" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0 last=$now; fi
     done
 }
+# Whether the program has had all the moves, counted afresh at each call.
+moves_arrived() { [ $(($(count events) - events0)) -ge $moves ]; }
 
 # A batch of moves over the view, each one an event for the program and an
 # idle pass after it.
@@ -45,7 +48,7 @@ events0=$(count events) replies0=$(count replies)
 for i in $(seq $moves); do
     xdotool mousemove --sync $((vx + 100 + i * 3)) $((vy + 100 + i % 7))
 done
-e2e_wait_for "the program's pointer events" test "$(($(count events) - events0))" -ge $moves
+e2e_wait_for "the program's pointer events" moves_arrived
 settle
 replies=$(($(count replies) - replies0))
 [ "$replies" -lt $((moves / 4)) ] ||
@@ -57,16 +60,16 @@ panes() {
     e2e_pixels "$shot" $((wx + ww - 160)) $((wy + wh - 16)) 140 12 | md5sum | cut -d' ' -f1
 }
 wait_panes() {
-    local want=$1 what=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+    local want=$1 what=$2
     until [ "$(panes)" = "$want" ]; do
-        [ $SECONDS -lt $deadline ] || e2e_fail "the indicator panes never showed $what"
+        e2e_in_time || e2e_fail "the indicator panes never showed $what"
         sleep 0.2
     done
 }
 wait_panes_change() {
-    local from=$1 what=$2 now deadline=$((SECONDS + E2E_TIMEOUT))
+    local from=$1 what=$2 now
     while now=$(panes) && [ "$now" = "$from" ]; do
-        [ $SECONDS -lt $deadline ] || e2e_fail "the indicator panes did not change for $what"
+        e2e_in_time || e2e_fail "the indicator panes did not change for $what"
         sleep 0.2
     done
     echo "$now"
@@ -75,7 +78,7 @@ wait_panes_change() {
 # Another program takes the focus; the keys go to it.
 xmessage -geometry +0+0 "the other program" &
 other_pid=$!
-trap 'kill "$other_pid" "$proxy_pid" 2>/dev/null || true; e2e_cleanup' EXIT
+trap 'e2e_stop "$other_pid"; e2e_cleanup; e2e_stop "$proxy_pid"' EXIT
 other=$(e2e_wait_window "xmessage")
 off=$(panes)
 xdotool windowfocus --sync "$other"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Settings files that no run of the program writes, one run each with a point
-# file on the command line: the main window comes up within a few seconds
-# (the limit is a hang check, not a speed goal), and after Exit the settings
-# are what the store's rules say:
+# file on the command line: the main window comes up, and after Exit the
+# settings are what the store's rules say:
 #   deep   a key nested 50,000 levels deep (100 KB) beside a list: read,
 #          the deep key kept, the list updated
 #   huge   a well-formed file over the 1 MiB limit: set aside whole as
@@ -78,7 +77,6 @@ as_nobody="$E2E_WORK/as-nobody"
 printf '#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups %q "$@"\n' "$DOLMI" >"$as_nobody"
 chmod 0755 "$as_nobody"
 
-E2E_TIMEOUT=20 # seconds: the window must come up well within this
 e2e_start_x
 cases="deep huge pipe zero linked notes utf16"
 [ "$(id -u)" != 0 ] || cases="$cases other"

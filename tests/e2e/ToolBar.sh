@@ -29,7 +29,7 @@ names=(New Open Save Cut Copy Paste Print About)
 darkest() {
     local x=$1 y=$2
     convert "$shot" -crop 16x15+$((x - 8))+$((y - 7)) +repage -colorspace Gray -depth 8 gray:- |
-        od -An -tu1 -v -w1 | sort -n | head -n 1 | tr -d ' '
+        od -An -tu1 -v -w1 | sort -n | sed -n 1p | tr -d ' '
 }
 for i in "${!buttons[@]}"; do
     read -r bx by <<<"${buttons[i]}"

@@ -2,18 +2,16 @@
 # Command lines a new user might type, one row each: the toolkit's own
 # options, names that are no regular files, a long name whose first 259
 # characters name another file, a quote inside a name, ".." after a link and
-# a missing file. Each row shows its window or its message within a few
-# seconds and ends with the status it should; where a window shows, a click
-# and File Save follow, and then every file of the folder holds what it
-# should: the named file the new point, every other file its old bytes.
+# a missing file. Each row shows its window or its message and ends with the
+# status it should; where a window shows, a click and File Save follow, and
+# then every file of the folder holds what it should: the named file the new
+# point, every other file its old bytes.
 source "$(dirname "$0")/lib.sh"
 
 files="$E2E_WORK/files"
 mkdir -p "$files/sub" "$files/far/inner"
 cd "$files"
 shot="$E2E_WORK/shot.png"
-# How long a window or a message may take to appear.
-appear_timeout=15
 
 e2e_write_points points 10 10
 e2e_write_points q 5 5
@@ -60,12 +58,12 @@ run_case() {
     e2e_start_dolmi "$@"
     if [ "$expect" = box ]; then
         local box
-        box=$(E2E_TIMEOUT=$appear_timeout e2e_wait_window Dolmi)
+        box=$(e2e_wait_window Dolmi)
         e2e_expect_no_window ' - Dolmi$'
         e2e_keys "$box" Return
     else
         local title=${expect#window } win ox oy
-        win=$(E2E_TIMEOUT=$appear_timeout e2e_wait_window "$title")
+        win=$(e2e_wait_window "$title")
         if [ "$saved" != - ]; then
             read -r ox oy < <(e2e_view_origin "$win" "$shot")
             # Away first: a move to where the pointer already is never ends.

@@ -38,7 +38,7 @@ program_gone() {
 # The compositor's pointer is where X's is: a click draws its point there.
 e2e_click $((vx + 100)) $((vy + 300))
 e2e_wait_pixel "$shot" $((vx + 104)) $((vy + 300)) 000000
-mapfile -t docked < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | head -n 8)
+mapfile -t docked < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | sed -n 1,8p)
 [ ${#docked[@]} = 8 ] || e2e_fail "the tool bar shows ${#docked[@]} buttons, not 8: ${docked[*]}"
 # New clears the view, so that only the floating bar is drawn on it.
 e2e_click ${docked[0]}
@@ -111,7 +111,7 @@ xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click --repeat 2 --delay 80 1
 view_back() { view_settled && [ "${settled#* }" -gt "$vy" ]; }
 e2e_wait_for "the bar to dock at the top" view_back
 read -r vx vy <<<"$settled"
-mapfile -t again < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | head -n 8)
+mapfile -t again < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | sed -n 1,8p)
 [ "${again[*]}" = "${docked[*]}" ] || e2e_fail "the bar came back as ${again[*]}, not ${docked[*]}"
 
 # File, Exit from the keyboard of the main window.

@@ -23,6 +23,16 @@
 #                            from X-5 to X+4 and Y-5 to Y+4, white inside
 #   e2e_wait_exit            waits for the program to end; its status in E2E_EXIT_STATUS
 #   e2e_cleanup              stops what was started (installed as EXIT trap)
+#   e2e_stop PID [SIGNAL]    ends a process that the test started
+#   e2e_wait_for WHAT CMD... polls CMD until it succeeds; fails naming WHAT
+#   e2e_within WHAT CMD...   runs CMD, which may block; fails naming WHAT if
+#                            it fails or is still running at the time limit
+#
+# The time limit: every wait polls for its condition until the test's limit
+# E2E_TIMEOUT (seconds from the start) passes; no step has a budget of its
+# own. CMake passes the limit a little below CTest's own limit for the test,
+# so that a wait that never ends fails with its message before CTest ends the
+# test. It is a hang check, not a speed goal: a slow machine meets it.
 #
 # Windows, dialogs and the view:
 #   e2e_wait_gone TITLE      waits until no visible window has that exact title
@@ -58,7 +68,8 @@
 
 set -euo pipefail
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-60}
+E2E_TIMEOUT=${E2E_TIMEOUT:-570}
+E2E_DEADLINE=$((SECONDS + E2E_TIMEOUT))
 E2E_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_SCREEN_WIDTH=1024
 E2E_SCREEN_HEIGHT=768
@@ -109,38 +120,57 @@ e2e_fail() {
     exit 1
 }
 
+# Ends a process that the test started and reaps it: asked first (SIGTERM,
+# or SIGNAL), then made to (SIGKILL) if it is still there a few seconds later,
+# so that a failing test ends at once, whatever state it left the process in.
+e2e_stop() {
+    local pid=$1 signal=${2:-TERM} i
+    [ -n "$pid" ] || return 0
+    kill -s "$signal" "$pid" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 e2e_cleanup() {
     # A program still running now belongs to a failed test, and may be one
     # that a stop signal no longer ends.
-    if [ -n "$E2E_DOLMI_PID" ] && kill -0 "$E2E_DOLMI_PID" 2>/dev/null; then
-        kill -KILL "$E2E_DOLMI_PID" 2>/dev/null || true
-        wait "$E2E_DOLMI_PID" 2>/dev/null || true
-    fi
-    if [ -n "$E2E_WESTON_PID" ] && kill -0 "$E2E_WESTON_PID" 2>/dev/null; then
-        kill "$E2E_WESTON_PID" 2>/dev/null || true
-        wait "$E2E_WESTON_PID" 2>/dev/null || true
-    fi
-    if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
-        kill "$E2E_WM_PID" 2>/dev/null || true
-        wait "$E2E_WM_PID" 2>/dev/null || true
-    fi
-    if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
-        kill "$E2E_XVFB_PID" 2>/dev/null || true
-        wait "$E2E_XVFB_PID" 2>/dev/null || true
-    fi
+    e2e_stop "$E2E_DOLMI_PID" KILL
+    local pid
+    for pid in "$E2E_WESTON_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+        e2e_stop "$pid"
+    done
     rm -rf "$E2E_WORK"
 }
 trap e2e_cleanup EXIT
 
-# Polls a command until it succeeds or the timeout passes.
+# Whether the test's time limit is still ahead.
+e2e_in_time() {
+    [ $SECONDS -lt $E2E_DEADLINE ]
+}
+
+# Polls a command until it succeeds or the time limit passes.
 e2e_wait_for() {
     local what=$1
     shift
-    local deadline=$((SECONDS + E2E_TIMEOUT))
     until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || e2e_fail "timed out waiting for $what"
+        e2e_in_time || e2e_fail "timed out waiting for $what"
         sleep 0.1
     done
+}
+
+# Runs a command that waits by itself (xdotool's --sync); ends it at the
+# time limit.
+e2e_within() {
+    local what=$1 status=0
+    shift
+    e2e_in_time || e2e_fail "no time left for $what"
+    timeout -k 5 $((E2E_DEADLINE - SECONDS)) "$@" || status=$?
+    [ $status = 0 ] || [ $status = 124 ] || e2e_fail "$what failed (status $status)"
+    [ $status = 0 ] || e2e_fail "timed out waiting for $what"
 }
 
 # The server picks a free display itself and writes its number to the file
@@ -154,7 +184,7 @@ e2e_start_x() {
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
         3>"$numfile" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    e2e_wait_for_quiet 30 grep -q '^[0-9][0-9]*$' "$numfile" || {
+    e2e_wait_for_quiet grep -q '^[0-9][0-9]*$' "$numfile" || {
         cat "$E2E_WORK/xvfb.log" >&2
         e2e_fail "Xvfb did not start"
     }
@@ -171,7 +201,7 @@ e2e_start_wm() {
     XDG_CONFIG_HOME="$E2E_WORK/wm-config" XDG_DATA_HOME="$E2E_WORK/wm-data" \
         openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
     E2E_WM_PID=$!
-    e2e_wait_for_quiet 30 e2e_wm_running || {
+    e2e_wait_for_quiet e2e_wm_running || {
         cat "$E2E_WORK/wm.log" >&2
         e2e_fail "openbox did not start"
     }
@@ -179,7 +209,7 @@ e2e_start_wm() {
 
 e2e_wm_running() {
     kill -0 "$E2E_WM_PID" 2>/dev/null &&
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+        [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]
 }
 
 # The window that has the focus, as the window manager reports it.
@@ -198,17 +228,21 @@ e2e_start_weston() {
         --width="$E2E_SCREEN_WIDTH" --height="$E2E_SCREEN_HEIGHT" --socket=wayland-dolmi \
         >"$E2E_WORK/weston.log" 2>&1 &
     E2E_WESTON_PID=$!
-    e2e_wait_for_quiet 30 test -S "$XDG_RUNTIME_DIR/wayland-dolmi" || {
+    e2e_wait_for_quiet test -S "$XDG_RUNTIME_DIR/wayland-dolmi" || {
         cat "$E2E_WORK/weston.log" >&2
         e2e_fail "weston did not start"
     }
-    e2e_wait_for "weston's window" eval "xwininfo -root -tree | grep -q '\"Weston Compositor'"
+    e2e_wait_for "weston's window" e2e_weston_shown
     export WAYLAND_DISPLAY=wayland-dolmi
     E2E_PLATFORM=wayland
     # The program's widgets draw in memory (shared-memory buffers); with no
     # buffer integration by that name Qt loads no GPU driver, which it would
     # unload again at exit, out of the leak checker's reach.
     export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm-only
+}
+
+e2e_weston_shown() {
+    [[ $(xwininfo -root -tree) == *'"Weston Compositor'* ]]
 }
 
 # Weston follows the X pointer's moves, not its place: pushed against two
@@ -226,16 +260,14 @@ e2e_sync_weston_pointer() {
 # Moves the pointer to X, Y and waits until it is there. (xdotool's synced
 # move to where the pointer already is waits for a move that never comes.)
 e2e_pointer_to() {
-    [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]] || xdotool mousemove --sync "$1" "$2"
+    [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]] ||
+        e2e_within "the pointer to move to $1,$2" xdotool mousemove --sync "$1" "$2"
 }
 
-# Like e2e_wait_for, with its own timeout and a status instead of a failure.
+# Like e2e_wait_for, with a status instead of a failure.
 e2e_wait_for_quiet() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
     until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
+        e2e_in_time || return 1
         sleep 0.1
     done
 }
@@ -258,17 +290,20 @@ e2e_window_origin() {
 e2e_wait_window() {
     local title=$1
     e2e_wait_for "a window titled '$title'" xdotool search --onlyvisible --name "^$title\$"
-    xdotool search --onlyvisible --name "^$title\$" | head -n 1
+    local ids
+    ids=$(xdotool search --onlyvisible --name "^$title\$")
+    echo "${ids%%$'\n'*}"
 }
 
 e2e_click() {
-    xdotool mousemove --sync "$1" "$2" click 1
+    e2e_pointer_to "$1" "$2"
+    xdotool click 1
 }
 
 e2e_keys() {
     local win=$1
     shift
-    xdotool windowfocus --sync "$win"
+    e2e_within "window $win to take the focus" xdotool windowfocus --sync "$win"
     xdotool key --delay 100 "$@"
 }
 
@@ -293,9 +328,8 @@ e2e_pixels() {
 }
 
 e2e_wait_exit() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
     while kill -0 "$E2E_DOLMI_PID" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || e2e_fail "the program did not end"
+        e2e_in_time || e2e_fail "the program did not end"
         sleep 0.1
     done
     E2E_EXIT_STATUS=0
@@ -323,11 +357,10 @@ e2e_expect_circle() {
 # Captures the screen into FILE until pixel X, Y has COLOUR (rrggbb).
 e2e_wait_pixel() {
     local file=$1 x=$2 y=$3 colour=$4
-    local deadline=$((SECONDS + E2E_TIMEOUT))
     while :; do
         e2e_capture "$file"
         [ "$(e2e_pixel "$file" "$x" "$y")" = "$colour" ] && return 0
-        [ $SECONDS -lt $deadline ] || e2e_fail "pixel $x,$y never became $colour"
+        e2e_in_time || e2e_fail "pixel $x,$y never became $colour"
         sleep 0.1
     done
 }
@@ -366,7 +399,7 @@ e2e_view_origin() {
 # The same within the rectangle W by H from X, Y of the screen, for a window
 # that X does not know (one on a Wayland compositor); a status, no failure.
 e2e_view_origin_in() {
-    local file=$1 wx=$2 wy=$3 ww=$4 wh=$5 deadline=$((SECONDS + E2E_TIMEOUT)) left top
+    local file=$1 wx=$2 wy=$3 ww=$4 wh=$5 left top
     while :; do
         e2e_capture "$file"
         # awk reads to the end: leaving early could end od by SIGPIPE.
@@ -379,7 +412,7 @@ e2e_view_origin_in() {
                 return 0
             fi
         fi
-        [ $SECONDS -lt $deadline ] || return 1
+        e2e_in_time || return 1
         sleep 0.1
     done
 }
@@ -432,9 +465,10 @@ e2e_button_images() {
 # a drag as a hand makes it, slow enough for the program to follow.
 e2e_drag() {
     local x=$1 y=$2 tx=$3 ty=$4 i
-    xdotool mousemove --sync "$x" "$y" mousedown 1
+    e2e_pointer_to "$x" "$y"
+    xdotool mousedown 1
     for i in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --sync $((x + (tx - x) * i / 10)) $((y + (ty - y) * i / 10))
+        e2e_pointer_to $((x + (tx - x) * i / 10)) $((y + (ty - y) * i / 10))
         sleep 0.05
     done
     xdotool mouseup 1
@@ -446,7 +480,7 @@ e2e_small_frame() {
     local win=$1 id
     for id in $(xdotool search --onlyvisible --class '^dolmi$' 2>/dev/null); do
         [ "$id" != "$win" ] || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY || continue
+        [[ $(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_NET_WM_WINDOW_TYPE_UTILITY* ]] || continue
         echo "$id"
         return 0
     done

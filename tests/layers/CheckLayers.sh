@@ -17,30 +17,60 @@ declare -A allowed=(
     [ui]="core resource file settings doc app ui"
 )
 
+# The repository path of an include that climbs out of the including file's
+# folder with "..", resolved from that folder. (Any other include names its
+# file from the repository's top, framework/... or src/..., or from the
+# file's own folder.)
+resolve_include() { # FILE-RELATIVE-TO-ROOT INCLUDED
+    local from=$1 target=$2 part
+    local -a parts=() from_parts target_parts
+    IFS=/ read -ra from_parts <<<"${from%/*}"
+    IFS=/ read -ra target_parts <<<"$target"
+    for part in "${from_parts[@]}" "${target_parts[@]}"; do
+        case $part in
+        '' | .) ;;
+        ..) if [ ${#parts[@]} -eq 0 ] || [ "${parts[-1]}" = .. ]; then parts+=(..); else unset 'parts[-1]'; fi ;;
+        *) parts+=("$part") ;;
+        esac
+    done
+    local IFS=/
+    echo "${parts[*]}"
+}
+
 # Prints one line per include that breaks the layering; exit 1 when any does.
 check_tree() {
-    local root=$1 bad=0 file part line target
+    local root=$1 bad=0 file rel part line written included target
     [ -d "$root/framework" ] || { echo "no framework folder under $root" >&2; return 2; }
     while IFS= read -r -d '' file; do
-        part=${file#"$root"/framework/}
+        rel=${file#"$root"/}
+        part=${rel#framework/}
         part=${part%%/*}
         if [ -z "${allowed[$part]+set}" ]; then
-            echo "${file#"$root"/}: part '$part' has no place among the layers"
+            echo "$rel: part '$part' has no place among the layers"
             bad=1
             continue
         fi
         while IFS= read -r line; do
-            if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"framework/([a-z]+)/ ]]; then
-                target=${BASH_REMATCH[1]}
-                if [[ " ${allowed[$part]} " != *" $target "* ]]; then
-                    echo "${file#"$root"/}: $part includes framework/$target: $line"
+            if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"\<]([^\"\>]*)[\"\>] ]]; then
+                written=${BASH_REMATCH[1]}
+                included=$written
+                [[ $written != *..* ]] || included=$(resolve_include "$rel" "$written")
+                if [[ $included =~ ^framework/([a-z]+)/ ]]; then
+                    target=${BASH_REMATCH[1]}
+                    if [[ " ${allowed[$part]} " != *" $target "* ]]; then
+                        echo "$rel: $part includes framework/$target: $line"
+                        bad=1
+                    fi
+                elif [[ $included == src/* ]]; then
+                    echo "$rel: the framework includes the program: $line"
+                    bad=1
+                elif [[ $written == *..* ]]; then
+                    echo "$rel: the include climbs out of the framework: $line"
                     bad=1
                 fi
-            elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"src/ ]]; then
-                echo "${file#"$root"/}: the framework includes the program: $line"
-                bad=1
-            elif [[ $part != ui && $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q|qt|X11/|glib|gio/) ]]; then
-                echo "${file#"$root"/}: $part is window-free but includes $line"
+            fi
+            if [[ $part != ui && $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q|qt|X11/|glib|gio/) ]]; then
+                echo "$rel: $part is window-free but includes $line"
                 bad=1
             fi
         done < "$file"
@@ -81,6 +111,14 @@ self_test() {
         "framework on the program|framework/ui/CWnd.cpp|#include \"src/app/CDolmiApp.h\"|1"
         "program on Qt|src/view/CView.cpp|#include <QPainter>|1"
         "unknown part|framework/extra/CThing.cpp|#include <string>|1"
+        "relative, own part|framework/doc/CDoc.cpp|#include \"../doc/CDocument.h\"|0"
+        "relative, downward|framework/doc/view/CDocView.cpp|#include \"../../file/CFile.h\"|0"
+        "relative, upward|framework/doc/CDoc.cpp|#include \"../ui/CView.h\"|1"
+        "relative, upward from a sub-folder|framework/file/sub/CPath.cpp|#include \"./../../app/CWinApp.h\"|1"
+        "relative, the program|framework/ui/CWnd.cpp|#include \"../../src/app/CDolmiApp.h\"|1"
+        "relative, out of the tree|framework/core/CObject.cpp|#include \"../../../elsewhere/X.h\"|1"
+        "relative, above the tree and back|framework/core/CObject.cpp|#include \"../../../../framework/core/CObject.h\"|1"
+        "angle brackets upward|framework/core/CObject.cpp|#include <framework/ui/CWnd.h>|1"
     )
     local entry name path text want got
     for entry in "${cases[@]}"; do

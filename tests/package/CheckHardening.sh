@@ -22,7 +22,9 @@ grep -qx '__stack_chk_fail' <<<"$imports" || fail "has no stack protector (__sta
 
 # The fortified functions the C library offers, and the plain ones of them
 # that the program calls.
-libc=$(ldconfig -p | awk '/libc\.so\.6 .*x86-64|libc\.so\.6 \(libc6/ { print $NF; exit }')
+# awk reads the whole list (more than a pipe holds): stopping at the first
+# match would end ldconfig by SIGPIPE, a failure under pipefail.
+libc=$(ldconfig -p | awk '!found && /libc\.so\.6 .*x86-64|libc\.so\.6 \(libc6/ { print $NF; found = 1 }')
 [ -n "$libc" ] || libc=$(gcc -print-file-name=libc.so.6)
 checked=$(readelf --dyn-syms -W "$libc" | awk '{ sub(/@.*/, "", $8); print $8 }' |
     sed -n 's/^__\(.*\)_chk$/\1/p' | sort -u)

@@ -15,5 +15,5 @@ id=$(basename "$metainfo" .metainfo.xml)
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "does not name the MIT licence"
 grep -q "<icon type=\"stock\">$id</icon>" "$metainfo" || fail "does not name the icon $id"
 if grep -qE 'https?://' "$metainfo"; then
-    fail "holds a web address: $(grep -oE 'https?://[^<"]*' "$metainfo" | head -n 1)"
+    fail "holds a web address: $(grep -m 1 -oE 'https?://[^<"]*' "$metainfo")"
 fi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestTimeLimit.h"
+
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -12,8 +14,8 @@ class CChildProcess
 {
 public:
     // Starts fnRun in a new process; fnRun's answer is the report. The child
-    // is killed by an alarm after nSeconds.
-    CChildProcess(const std::function<std::string()>& fnRun, unsigned nSeconds = 60)
+    // is killed by an alarm when the test's time is up.
+    explicit CChildProcess(const std::function<std::string()>& fnRun)
     {
         int fds[2];
         if (::pipe(fds) != 0)
@@ -22,7 +24,7 @@ public:
         if (m_pid == 0)
         {
             ::close(fds[0]);
-            ::alarm(nSeconds);
+            ::alarm(TestTimeLimit::LeftSeconds());
             const std::string strReport = "report:" + fnRun();
             const ssize_t n = ::write(fds[1], strReport.data(), strReport.size());
             ::_exit(n == static_cast<ssize_t>(strReport.size()) ? 0 : 1);

@@ -7,6 +7,7 @@
 #include "tests/reliability/PointFiles.h"
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0)
         {
-            ::alarm(30);
+            ::alarm(TestTimeLimit::LeftSeconds());
             CFakeUserInterface ui;
             std::unique_ptr<CDolmiDoc> pDoc =
                 AfxNewPointDoc(AfxVersionPoints(2, GetParam().nNewCount));
@@ -239,7 +240,7 @@ TEST(SettingsKillTest, LeavesTheOldOrTheNewFileAndOneLeftoverAtMost)
             const pid_t pid = ::fork();
             if (pid == 0)
             {
-                ::alarm(30);
+                ::alarm(TestTimeLimit::LeftSeconds());
                 bool bDone = false;
                 {
                     CScriptedOsCalls os;

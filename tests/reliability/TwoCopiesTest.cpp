@@ -262,8 +262,7 @@ TEST_P(TwoCopiesTest, PointFileAndSettingsStayWhole)
             {
                 ::close(fdStop[1]);
                 return Watch(fdStop[0]);
-            },
-            90);
+            });
         std::string strCopies[2];
         {
             CChildProcess copy0(
@@ -271,15 +270,13 @@ TEST_P(TwoCopiesTest, PointFileAndSettingsStayWhole)
                 {
                     ::close(fdStop[1]);
                     return RunCopy(0);
-                },
-                60);
+                });
             CChildProcess copy1(
                 [&]
                 {
                     ::close(fdStop[1]);
                     return RunCopy(1);
-                },
-                60);
+                });
             strCopies[0] = copy0.Wait();
             strCopies[1] = copy1.Wait();
         }

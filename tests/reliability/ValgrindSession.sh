@@ -11,7 +11,6 @@
 # ./valgrind-session.log).
 source "$(dirname "$0")/../e2e/lib.sh"
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-300}
 log=${DOLMI_VALGRIND_LOG:-$PWD/valgrind-session.log}
 [ -x "${DOLMI:-}" ] || e2e_fail "DOLMI does not name the installed program"
 command -v valgrind >/dev/null || e2e_fail "valgrind is not installed"
@@ -44,7 +43,7 @@ e2e_wait_for "the save" saved
 e2e_keys "$win" alt+f x
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
-ls "$E2E_WORK" | grep -q '^MFC.*\.TMP$' && e2e_fail "a temporary copy was left"
+grep -q '^MFC.*\.TMP$' <<<"$(ls "$E2E_WORK")" && e2e_fail "a temporary copy was left"
 
 summary=$(grep "ERROR SUMMARY" "$log" | tail -n 1)
 echo "memcheck: $summary"

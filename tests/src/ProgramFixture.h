@@ -14,6 +14,7 @@
 #include "src/app/CDolmiApp.h"
 #include "src/doc/CDolmiDoc.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
         ASSERT_TRUE(m_pApp->InitApplication());
         ASSERT_TRUE(m_pApp->InitInstance());
         ASSERT_NE(Frame(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWindow()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWindow(), TestTimeLimit::LeftMs()));
         Settle();
     }
 

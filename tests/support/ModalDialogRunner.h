@@ -2,6 +2,7 @@
 
 #include "framework/core/AfxTypes.h"
 #include "framework/ui/CDialog.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,8 +14,8 @@
 #include <functional>
 
 // Runs the box; fnWhileOpen is called from inside its modal loop once it is
-// shown and active. A box still open 5 s later is ended with -2, so a box that
-// does not close fails the test instead of hanging it.
+// shown and active. A box still open when the test's time is up is ended with
+// -2, so a box that does not close fails the test instead of hanging it.
 inline INT_PTR RunBox(CDialog& dlg, const std::function<void(QDialog&)>& fnWhileOpen)
 {
     bool bCalled = false;
@@ -28,14 +29,14 @@ inline INT_PTR RunBox(CDialog& dlg, const std::function<void(QDialog&)>& fnWhile
                              return;
                          bCalled = true;
                          poll.stop();
-                         EXPECT_TRUE(QTest::qWaitForWindowActive(pBox));
+                         EXPECT_TRUE(QTest::qWaitForWindowActive(pBox, TestTimeLimit::LeftMs()));
                          fnWhileOpen(*pBox);
                      });
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &deadline, [&] { dlg.EndDialog(-2); });
     poll.start();
-    deadline.start(5000);
+    deadline.start(TestTimeLimit::LeftMs());
     INT_PTR nResult = dlg.DoModal();
     EXPECT_TRUE(bCalled) << "the box was never shown";
     return nResult;

@@ -5,6 +5,7 @@
 #include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/RunAsNobody.h"
 #include "tests/support/SettingsDir.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -392,14 +393,14 @@ TEST_F(RegistryTest, ReadsAYoungFileOnceForManyReads)
     EXPECT_EQ(countOn(COsCalls::Call::Read, StoreFile()), 4);
 }
 
-// Runs fn in a child process that is killed after ten seconds; its exit
-// status, or -1 when it hung or crashed.
+// Runs fn in a child process that is killed when the test's time is up; its
+// exit status, or -1 when it hung or crashed.
 int RunBounded(const std::function<bool()>& fn)
 {
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        ::alarm(10);
+        ::alarm(TestTimeLimit::LeftSeconds());
         ::_exit(fn() ? 0 : 1);
     }
     int nStatus = 0;
@@ -706,7 +707,7 @@ TEST_F(RegistryTest, TwoWritersAtOnceNeitherTearNorLoseTheFile)
         ASSERT_GE(pid, 0);
         if (pid == 0)
         {
-            ::alarm(120);
+            ::alarm(TestTimeLimit::LeftSeconds());
             CRegistry registry;
             const std::string strOwn = nChild == 0 ? "A" : "B";
             int nFailures = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <pthread.h>
 
 namespace
@@ -282,16 +283,6 @@ void RunOnSmallStack(const std::function<void()>& fn)
     ::pthread_attr_destroy(&attr);
 }
 
-struct LargeInput
-{
-    const char* pszName;
-    std::string strText;
-    // The key and value that the input ends with, and the value's bytes.
-    std::string strLastKey;
-    std::string strLastValue;
-    Value lastValue;
-};
-
 std::string DeepPath(std::size_t nLevels)
 {
     std::string strPath = "HKEY_CURRENT_USER";
@@ -308,53 +299,83 @@ Value HugeBytes(std::size_t nBytes)
     return value;
 }
 
+// An input far beyond what the program writes, at about the most that the
+// store reads (CRegistry::kMaxFileSize), and the key and value that it ends
+// with, with the value's bytes.
+struct LargeInput
+{
+    const char* pszName;
+    std::function<std::string()> text;
+    std::function<std::string()> lastKey;
+    const char* pszLastValue;
+    std::function<Value()> lastValue;
+};
+
+void PrintTo(const LargeInput& input, std::ostream* pOut)
+{
+    *pOut << input.pszName;
+}
+
+class RegistryTreeLargeInput : public ::testing::TestWithParam<LargeInput>
+{
+};
+
 // Inputs of any depth and breadth parse, write out and read back, and copy,
 // compare and go away, on a stack far smaller than their depth would need
 // with a frame per level.
-TEST(RegistryTree, TakesInputOfAnyDepthAndBreadth)
+TEST_P(RegistryTreeLargeInput, ParsesWritesCopiesAndGoes)
 {
-    const std::vector<LargeInput> inputs = {
-        {"a key 50,000 levels deep", LargeSettingsFiles::DeepKey(50'000), DeepPath(50'000), "deep",
-         Text("end")},
-        {"100,000 keys", LargeSettingsFiles::ManyKeys(100'000),
-         "HKEY_CURRENT_USER\\software\\Many\\key99999", "file1", Text("/home/me/99999")},
-        {"100,000 values", LargeSettingsFiles::ManyValues(100'000),
-         "HKEY_CURRENT_USER\\software\\Many", "VALUE99999",
-         Value{REG_DWORD, Bytes({0x9f, 0x86, 0x01, 0})}},
-        {"a value of 300,000 bytes", LargeSettingsFiles::HugeValue(300'000),
-         "HKEY_CURRENT_USER\\software\\Huge", "Data", HugeBytes(300'000)},
-    };
-    for (const LargeInput& input : inputs)
-    {
-        SCOPED_TRACE(input.pszName);
-        bool bParsed = false;
-        bool bFound = false;
-        bool bRoundTrip = false;
-        bool bCopyEqual = false;
-        bool bDeleted = false;
-        RunOnSmallStack(
-            [&]
-            {
-                std::optional<CRegistryTree> tree = CRegistryTree::Parse(input.strText);
-                bParsed = tree.has_value();
-                if (!tree)
-                    return;
-                const Value* pValue = Lookup(*tree, input.strLastKey, input.strLastValue);
-                bFound = pValue != nullptr && *pValue == input.lastValue;
-                std::optional<CRegistryTree> again = CRegistryTree::Parse(tree->Format());
-                bRoundTrip = again && *again == *tree && again->Format() == tree->Format();
-                CRegistryTree copy = *tree;
-                bCopyEqual = copy == *tree;
-                bDeleted = copy.Delete({"HKEY_CURRENT_USER"}) && !(copy == *tree) &&
-                           copy.GetRoot().GetSubKeys().empty();
-            });
-        EXPECT_TRUE(bParsed);
-        EXPECT_TRUE(bFound);
-        EXPECT_TRUE(bRoundTrip);
-        EXPECT_TRUE(bCopyEqual);
-        EXPECT_TRUE(bDeleted);
-    }
+    const LargeInput& input = GetParam();
+    const std::string strText = input.text();
+    const std::string strLastKey = input.lastKey();
+    const Value lastValue = input.lastValue();
+    bool bParsed = false;
+    bool bFound = false;
+    bool bRoundTrip = false;
+    bool bCopyEqual = false;
+    bool bDeleted = false;
+    RunOnSmallStack(
+        [&]
+        {
+            std::optional<CRegistryTree> tree = CRegistryTree::Parse(strText);
+            bParsed = tree.has_value();
+            if (!tree)
+                return;
+            const Value* pValue = Lookup(*tree, strLastKey, input.pszLastValue);
+            bFound = pValue != nullptr && *pValue == lastValue;
+            std::optional<CRegistryTree> again = CRegistryTree::Parse(tree->Format());
+            bRoundTrip = again && *again == *tree && again->Format() == tree->Format();
+            CRegistryTree copy = *tree;
+            bCopyEqual = copy == *tree;
+            bDeleted = copy.Delete({"HKEY_CURRENT_USER"}) && !(copy == *tree) &&
+                       copy.GetRoot().GetSubKeys().empty();
+        });
+    EXPECT_TRUE(bParsed);
+    EXPECT_TRUE(bFound);
+    EXPECT_TRUE(bRoundTrip);
+    EXPECT_TRUE(bCopyEqual);
+    EXPECT_TRUE(bDeleted);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyDepthAndBreadth, RegistryTreeLargeInput,
+    ::testing::Values(
+        // 100 KB; 50,000 frames of even 16 bytes would need three times the stack.
+        LargeInput{"DeepKey", [] { return LargeSettingsFiles::DeepKey(50'000); },
+                   [] { return DeepPath(50'000); }, "deep", [] { return Text("end"); }},
+        // About 1 MiB each.
+        LargeInput{"ManyKeys", [] { return LargeSettingsFiles::ManyKeys(15'000); },
+                   [] { return std::string("HKEY_CURRENT_USER\\software\\Many\\key14999"); },
+                   "file1", [] { return Text("/home/me/14999"); }},
+        LargeInput{"ManyValues", [] { return LargeSettingsFiles::ManyValues(35'000); },
+                   [] { return std::string("HKEY_CURRENT_USER\\software\\Many"); }, "VALUE34999",
+                   [] {
+                       return Value{REG_DWORD, Bytes({0xb7, 0x88, 0, 0})};
+                   }},
+        LargeInput{"HugeValue", [] { return LargeSettingsFiles::HugeValue(300'000); },
+                   [] { return std::string("HKEY_CURRENT_USER\\software\\Huge"); }, "Data",
+                   [] { return HugeBytes(300'000); }}),
+    [](const ::testing::TestParamInfo<LargeInput>& info) { return info.param.pszName; });
 
 // Deleting from the middle keeps every other name findable at its new place,
 // in a key with few names (searched one by one) and with many (indexed).

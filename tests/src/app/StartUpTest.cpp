@@ -8,6 +8,7 @@
 #include "framework/ui/AfxWinMain.h"
 #include "framework/ui/CWnd.h"
 #include "src/app/CDolmiApp.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ protected:
         if (pid < 0)
             return outcome;
         int nWaitStatus = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + TestTimeLimit::Left();
         pid_t nDone = 0;
         while ((nDone = ::waitpid(pid, &nWaitStatus, WNOHANG)) == 0 &&
                std::chrono::steady_clock::now() < deadline)

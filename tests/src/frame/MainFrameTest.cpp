@@ -1,6 +1,9 @@
 #include "tests/src/ProgramFixture.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include "framework/core/AfxRes.h"
+#include "framework/settings/CRegistry.h"
+#include "framework/settings/CRegistryTree.h"
 #include "framework/ui/CControlBar.h"
 #include "framework/ui/CStatusBar.h"
 
@@ -12,7 +15,11 @@
 #include <QStyleOptionMenuItem>
 #include <QToolBar>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -141,16 +148,90 @@ TEST_F(MainFrame, ViewTogglesHideAndShowTheirBarsWithCheckMarks)
     }
 }
 
+// A choice runs its command after the menu has closed and handed the choice
+// out, never from within the menu's own handling of the key: when the item's
+// signal has reached everyone who listens to it (the program first: it
+// connected when the menu was filled), the menu is closed and the document
+// untouched; New clears it afterwards.
 TEST_F(MainFrame, MenuChoiceRunsItsCommandAfterTheMenuCloses)
 {
     Click({20, 20});
     ASSERT_EQ(Doc()->m_nCount, 1);
     Doc()->SetModifiedFlag(false); // as if saved: New asks nothing
     QMenu* pFile = Open(0);
-    Item(pFile, ID_FILE_NEW)->trigger();
-    pFile->hide();
+    QAction* pNew = Item(pFile, ID_FILE_NEW);
+    ASSERT_NE(pNew, nullptr);
+    int nCountAtChoice = -1;
+    bool bMenuShownAtChoice = true;
+    QWidget* pPopupAtChoice = pFile;
+    const QMetaObject::Connection choice =
+        QObject::connect(pNew, &QAction::triggered, pFile,
+                         [&]
+                         {
+                             nCountAtChoice = Doc()->m_nCount;
+                             bMenuShownAtChoice = pFile->isVisible();
+                             pPopupAtChoice = QApplication::activePopupWidget();
+                         });
+    pFile->setActiveAction(pNew);
+    QTest::keyClick(pFile, Qt::Key_Return);
+    QObject::disconnect(choice);
+    EXPECT_FALSE(bMenuShownAtChoice);
+    EXPECT_EQ(pPopupAtChoice, nullptr);
+    EXPECT_EQ(nCountAtChoice, 1) << "New ran within the menu's handling of the key";
     Settle();
     EXPECT_EQ(Doc()->m_nCount, 0);
+}
+
+// The program keeps four recent files: after five opened, the File menu
+// numbers the last four, most recent first, and at exit the stored list
+// holds the same four.
+TEST_F(MainFrame, FileMenuAndStoredListKeepTheFourLatestFiles)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 5; ++i)
+    {
+        const std::string strPath = files.filePath(QString("f%1").arg(i)).toStdString();
+        std::ofstream(strPath, std::ios::binary).write("\1\0\0\0\x0a\0\0\0\x14\0\0\0", 12);
+        ASSERT_NE(m_pApp->OpenDocumentFile(strPath), nullptr) << strPath;
+        paths.push_back(strPath);
+    }
+    Settle();
+
+    QMenu* pFile = Open(0);
+    QStringList numbered;
+    for (QAction* pAction : pFile->actions())
+    {
+        const UINT nID = pAction->data().toUInt();
+        if (nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_FILE16)
+            numbered << pAction->text();
+    }
+    pFile->hide();
+    Settle();
+    ASSERT_EQ(numbered.size(), 4) << numbered.join(", ").toStdString();
+    for (int i = 0; i < 4; ++i)
+    {
+        const QString strExpected = QString("f%1").arg(5 - i);
+        EXPECT_TRUE(numbered[i].startsWith(QString("&%1 ").arg(i + 1)) &&
+                    numbered[i].endsWith(strExpected))
+            << numbered[i].toStdString() << ", not item " << i + 1 << " for "
+            << strExpected.toStdString();
+    }
+
+    m_pApp->ExitInstance();
+    std::ifstream in(m_configDir.filePath("dolmi/registry.reg").toStdString(), std::ios::binary);
+    const std::string strStored{std::istreambuf_iterator<char>(in), {}};
+    std::optional<CRegistryTree> tree = CRegistryTree::Parse(strStored);
+    ASSERT_TRUE(tree) << strStored;
+    const CRegistryTree::Key* pList = tree->Find(
+        {"HKEY_CURRENT_USER", "software", "로컬 응용 프로그램 마법사에서 생성된 응용 프로그램",
+         "Dolmi", "Recent File List"});
+    ASSERT_NE(pList, nullptr) << strStored;
+    std::vector<std::pair<std::string, CRegistryTree::Value>> expected;
+    for (int i = 0; i < 4; ++i)
+        expected.emplace_back("File" + std::to_string(i + 1), CRegistry::MakeString(paths[4 - i]));
+    EXPECT_EQ(pList->GetValues(), expected) << strStored;
 }
 
 TEST_F(MainFrame, HighlightedItemsShowTheirPromptsAndClosingShowsReady)
@@ -309,7 +390,7 @@ TEST_F(MainFrame, ItemKeysRunTheirCommandOnceThroughTheAcceleratorTable)
 {
     QWindow* pWindow = MainWindow()->windowHandle();
     MainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow(), TestTimeLimit::LeftMs()));
     enum class EState
     {
         ViewFocused,

@@ -1,4 +1,5 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>
 #include <QToolBar>
@@ -53,7 +54,7 @@ void BarsTest::SetUp()
     MainWindow()->resize(640, 480);
     m_pFrame->InitialUpdateFrame(nullptr, true);
     MainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow(), TestTimeLimit::LeftMs()));
     EXPECT_SOON_EQ(MessagePane(), strIdle);
 }
 

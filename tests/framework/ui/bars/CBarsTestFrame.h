@@ -12,6 +12,7 @@
 #include "framework/ui/CLockKeys.h"
 #include "framework/ui/CStatusBar.h"
 #include "framework/ui/CToolBar.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QMainWindow>
 #include <QTest>
@@ -20,15 +21,16 @@
 
 #include <vector>
 
-// Process events until the condition holds (five seconds at most), then check
-// it. Qt Test's QTRY_ macros only return from the test when they time out,
+// Process events until the condition holds (or the test's time is up), then
+// check it. Qt Test's QTRY_ macros only return from the test when they time out,
 // so a GoogleTest case would pass; these fail it.
 #define EXPECT_SOON(cond)                                                                          \
-    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(cond); })) << #cond
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(cond); }, TestTimeLimit::LeftMs())) \
+        << #cond
 #define EXPECT_SOON_EQ(actual, expected)                                                           \
     do                                                                                             \
     {                                                                                              \
-        (void)QTest::qWaitFor([&] { return (actual) == (expected); });                             \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, TestTimeLimit::LeftMs());    \
         EXPECT_EQ(actual, expected);                                                               \
     } while (false)
 

@@ -150,3 +150,29 @@ TEST_F(BarsTest, SmallFrameOfADestroyedFloatingBarReachesNothingOfIt)
     SpinWithoutDeleting(100);
     EXPECT_TRUE(TheBarsTestApp().m_commands.empty());
 }
+
+// A bar's window can go while the bar lives on (a frame's bars, until the
+// frame deletes itself): the signals of its widget, until the event loop
+// deletes it, reach nothing of the bar.
+TEST_F(BarsTest, WidgetsOfADestroyedBarReachNothingOfTheBar)
+{
+    QPointer<QStatusBar> pStatusBar = MainWindow()->findChild<QStatusBar*>();
+    QPointer<QToolBar> pToolBar = MainWindow()->findChild<QToolBar*>();
+    ASSERT_TRUE(pStatusBar && pToolBar);
+    const std::string strPane = MessagePane();
+
+    ASSERT_TRUE(StatusBar().DestroyWindow());
+    ASSERT_TRUE(ToolBar().DestroyWindow());
+    ASSERT_TRUE(pStatusBar && pToolBar) << "the widgets went at once: nothing below is tried";
+
+    // While the bar lived, it moved such messages to its message pane.
+    pStatusBar->showMessage(QStringLiteral("probe"));
+    EXPECT_EQ(pStatusBar->currentMessage(), QStringLiteral("probe"));
+    EXPECT_EQ(MessagePane(), strPane);
+    emit pToolBar->orientationChanged(Qt::Vertical);
+    emit pToolBar->topLevelChanged(true); // its receiver waits for the event loop
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pToolBar);
+    EXPECT_FALSE(ToolBar().IsFloating());
+    EXPECT_TRUE(TheBarsTestApp().m_commands.empty());
+}

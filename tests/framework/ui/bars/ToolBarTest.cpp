@@ -1,6 +1,7 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
 #include "framework/ui/CToolBarStyle.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QHelpEvent>
 #include <QToolBar>
@@ -313,7 +314,7 @@ TEST_F(BarsTest, InactiveFrameEndsPrompt)
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, TestTimeLimit::LeftMs()));
     EXPECT_SOON_EQ(MessagePane(), strIdle);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/ui/CDialog.h"
 #include "tests/support/ModalDialogRunner.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -78,7 +79,8 @@ protected:
     }
     static bool FocusComesTo(QWidget* pWidget)
     {
-        return QTest::qWaitFor([&] { return QApplication::focusWidget() == pWidget; }, 2000);
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == pWidget; },
+                               TestTimeLimit::LeftMs());
     }
 
     static inline QByteArray s_image;
@@ -149,7 +151,8 @@ TEST_F(DialogTest, ButtonsSendTheirIdentifiersAsCommands)
                                      pPush->geometry().center());
                    QTest::keyClick(box.windowHandle(), Qt::Key_P, Qt::AltModifier);
                    // The mnemonic presses the button visibly, then clicks it.
-                   EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_nPushes == 2; }, 2000))
+                   EXPECT_TRUE(
+                       QTest::qWaitFor([&] { return dlg.m_nPushes == 2; }, TestTimeLimit::LeftMs()))
                        << dlg.m_nPushes << " pushes";
                    EXPECT_TRUE(box.isVisible()) << "a command without OnOK/OnCancel ends nothing";
                    // The default button is still OK once the focus has left Push.

@@ -3,6 +3,7 @@
 
 #include "framework/ui/CModalFocusKeeper.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,12 +33,12 @@ protected:
         m_pTool = new QWidget(m_pMain.get(), Qt::Tool);
         m_pTool->setGeometry(150, 150, 100, 40);
         m_pTool->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pTool));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pTool, TestTimeLimit::LeftMs()));
         m_pBox = new QDialog(m_pMain.get());
         m_pBox->setWindowModality(Qt::WindowModal);
         m_pBox->open();
         m_pBox->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pBox));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pBox, TestTimeLimit::LeftMs()));
     }
 
     void TearDown() override
@@ -49,7 +50,8 @@ protected:
 
     static bool BecomesActive(QWidget* pWidget)
     {
-        return QTest::qWaitFor([&] { return QApplication::activeWindow() == pWidget; }, 2000);
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == pWidget; },
+                               TestTimeLimit::LeftMs());
     }
 
     std::unique_ptr<CModalFocusKeeper> m_pKeeper;
@@ -82,14 +84,14 @@ TEST_F(ModalFocusKeeperTest, WindowsOfTheBoxItselfAreNotBlocked)
     QMenu menu(m_pBox);
     menu.addAction(QStringLiteral("item"));
     menu.popup(m_pBox->mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, TestTimeLimit::LeftMs()));
     EXPECT_EQ(CModalFocusKeeper::BlockingModal(menu.windowHandle()), nullptr);
     menu.close();
 
     QDialog inner(m_pBox);
     inner.setWindowModality(Qt::WindowModal);
     inner.open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inner));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inner, TestTimeLimit::LeftMs()));
     EXPECT_EQ(CModalFocusKeeper::BlockingModal(inner.windowHandle()), nullptr);
     inner.windowHandle()->requestActivate();
     EXPECT_TRUE(BecomesActive(&inner));

@@ -3,6 +3,7 @@
 #include "framework/ui/CDCImpl.h"
 #include "framework/ui/CPaintDC.h"
 #include "framework/ui/CWnd.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -228,7 +229,7 @@ TEST(PaintWnd, UpdateWindowPaintsTheInvalidAreaAtOnce)
     CPaintWnd wnd;
     ASSERT_TRUE(
         wnd.CreateEx(0, nullptr, "paint", WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 80), nullptr, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(AfxGetWidget(wnd)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(AfxGetWidget(wnd), TestTimeLimit::LeftMs()));
     QCoreApplication::processEvents();
     wnd.m_painted.clear();
 

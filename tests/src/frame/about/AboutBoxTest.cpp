@@ -13,6 +13,7 @@
 #include "src/res/resource.h"
 #include "tests/support/ModalDialogRunner.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -111,7 +112,7 @@ protected:
         m_pMainWindow->setGeometry(100, 80, 560, 400);
         m_pFrame->ShowWindow(SW_SHOW);
         m_pMainWindow->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pMainWindow));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pMainWindow, TestTimeLimit::LeftMs()));
     }
 
     void TearDown() override
@@ -220,7 +221,8 @@ TEST_F(AboutBoxTest, ShowsTheTemplatesControlsWithTheButtonFocused)
             EXPECT_TRUE(pOK->isDefault());
             EXPECT_EQ(pOK->geometry(), QRect(du.X(178), du.Y(7), du.X(50), du.Y(16)));
             // Activation reaches the widgets through the event queue.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pOK; }, 2000))
+            const int nMs = TestTimeLimit::LeftMs();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pOK; }, nMs))
                 << "the focus is not on the button";
 
             // Only a close box in the title bar.
@@ -282,7 +284,7 @@ TEST_P(AboutBoxCloseTest, ClosesAndGivesTheMainWindowItsInputBack)
     INT_PTR nResult = RunBox(dlg, GetParam().fnClose);
     EXPECT_EQ(nResult, GetParam().nResult);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pMainWindow));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pMainWindow, TestTimeLimit::LeftMs()));
 
     ClickInView();
     EXPECT_EQ(m_pView->m_nClicks, 1);
@@ -317,7 +319,7 @@ TEST_F(AboutBoxTest, FloatingToolBarTakesNoInputWhileTheBoxIsOpen)
     ASSERT_TRUE(bar.IsFloating());
     QWidget* pFloating = AfxGetWidget(bar)->window();
     ASSERT_NE(pFloating, m_pMainWindow);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pFloating));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pFloating, TestTimeLimit::LeftMs()));
 
     CAboutDlg dlg;
     RunBox(dlg,
@@ -388,13 +390,14 @@ TEST_F(AboutBoxTest, EachCommandMakesANewBoxThatDoesNotOutliveIt)
                        [&](QDialog& box)
                        {
                            QPushButton* pOK = box.findChild<QPushButton*>();
-                           EXPECT_TRUE(QTest::qWaitFor([&] { return pOK->hasFocus(); }, 2000));
+                           EXPECT_TRUE(QTest::qWaitFor([&] { return pOK->hasFocus(); },
+                                                       TestTimeLimit::LeftMs()));
                            pShown = &box;
                            Key(box, Qt::Key_Return);
                        });
             EXPECT_EQ(nResult, IDOK);
         }
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_pMainWindow));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_pMainWindow, TestTimeLimit::LeftMs()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(pShown.isNull()) << "the box's widget outlived its command";
     }

@@ -8,6 +8,7 @@
 #include "framework/ui/CToolBar.h"
 #include "src/frame/CAboutDlg.h"
 #include "src/res/resource.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QAction>
 #include <QDialog>
@@ -36,8 +37,8 @@ class AboutCommand : public ProgramTest
 protected:
     // Runs fnOpen, which should open the box, and fnWhileOpen inside the
     // box's loop once it is shown and active; fnWhileOpen closes it. Waits
-    // until the box has closed. A box still open after 5 s is closed, so that
-    // the test fails instead of hanging.
+    // until the box has closed. A box still open when the test's time is up
+    // is closed, so that the test fails instead of hanging.
     CSeenBox OpenBox(const std::function<void()>& fnOpen,
                      const std::function<void(QDialog&)>& fnWhileOpen)
     {
@@ -52,7 +53,8 @@ protected:
                                  return;
                              seen.bSeen = true;
                              poll.stop();
-                             EXPECT_TRUE(QTest::qWaitForWindowActive(pBox));
+                             EXPECT_TRUE(
+                                 QTest::qWaitForWindowActive(pBox, TestTimeLimit::LeftMs()));
                              auto* pDlg = dynamic_cast<CAboutDlg*>(AfxWndFromWidget(pBox));
                              seen.bAboutDlg = pDlg != nullptr;
                              seen.nTemplate = pDlg != nullptr ? pDlg->GetTemplateID() : 0;
@@ -68,10 +70,11 @@ protected:
                                  pModal->close();
                          });
         poll.start();
-        deadline.start(5000);
+        deadline.start(TestTimeLimit::LeftMs());
         fnOpen();
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return seen.bSeen && QApplication::activeModalWidget() == nullptr; }, 6000));
+            [&] { return seen.bSeen && QApplication::activeModalWidget() == nullptr; },
+            TestTimeLimit::LeftMs() + 5000));
         EXPECT_TRUE(deadline.isActive()) << "the box had to be closed by the test";
         return seen;
     }
