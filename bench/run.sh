@@ -226,6 +226,9 @@ if [ -x "$settings_bench" ]; then
     settings_ms() { awk -F, -v name="$1_median" '$1 ~ "^\"?"name"\"?$" {printf "%.1f", $4}' "$work/settings.csv"; }
     settings_rows=ok
 fi
+# The same file's cost to the program's start-up.
+"$root/bench/settings/startup.sh" "$dolmi" >"$work/startup.txt"
+startup_ms() { awk -v store="$1" '$1 == store {print $3}' "$work/startup.txt"; }
 
 machine="$(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start of the timings"
 qt_version=$(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null || echo unknown)
@@ -511,10 +514,15 @@ by a look-up of its last name, and the start-up's profile reads (the policy,
 four recent files, the page count) through a fresh store on a file at the
 store's size limit (1 MiB, about 15,000 keys). Keys and values are found
 through an index, so the time grows with the file's size, not with its
-square. Medians of 5 repetitions, CPU time.
+square; the file is parsed in one pass over its lines, with no copy of a
+line, and a read keeps the tree it parsed without copying it. Medians of 5
+repetitions, CPU time. Then \`bench/settings/startup.sh\`: the CPU time of
+\`dolmi -p FILE\` (offscreen; hyperfine, mean of 30 runs) with an empty store
+and with a settled one just under the limit.
 
 \`\`\`
 $(basename "$build")/bench/dolmi_bench_settings --benchmark_repetitions=5
+bench/settings/startup.sh $(basename "$build")/src/dolmi
 \`\`\`
 
 EOF
@@ -527,6 +535,8 @@ if [ "$settings_rows" = ok ]; then
 | 100,000 values in one key (2.8 MB) | $(settings_ms BM_ParseManyValues/100000) |
 | a key 50,000 levels deep (100 KB) | $(settings_ms BM_ParseDeepKey/50000) |
 | start-up reads of a 1 MiB file | $(settings_ms BM_StartUpReadsAtTheSizeLimit) |
+| \`dolmi -p FILE\`, empty store | $(startup_ms empty) |
+| \`dolmi -p FILE\`, store at the limit (goal: at most 10 ms more than empty) | $(startup_ms limit) |
 EOF
 else
     echo "The settings benchmark was not built (libbenchmark-dev missing)."

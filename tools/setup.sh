@@ -33,6 +33,7 @@ test_packages=(
     fonts-nanum fonts-unfonts-core fonts-baekmuk # the other Korean fonts the package accepts
     at-spi2-core dbus-daemon python3-pyatspi gir1.2-atspi-2.0 # the accessibility test
     libxtst-dev  # the benchmarks' own clicks, timed to the pixel (bench/xdrive)
+    libsm-dev    # the end-to-end tests' own session manager (tests/e2e/xsmp)
 )
 
 if [ "${1:-}" = --test ]; then

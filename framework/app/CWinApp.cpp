@@ -7,12 +7,20 @@
 #include "framework/core/AfxString.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/core/CUserInterface.h"
+#include "framework/doc/AfxRecovery.h"
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
+#include "framework/doc/CDocument.h"
 #include "framework/doc/CWndLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <poll.h>
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -171,7 +179,16 @@ void CWinApp::SaveStdProfileSettings()
     // the old settings or the new ones, never a mixture.
     CRegistry::CBatch batch(m_profile.GetRegistry());
     if (m_pRecentFileList)
+    {
         m_pRecentFileList->WriteList();
+        // Registry failures are silent, but a refusal to replace another
+        // user's file is worth a line: the user can mend it.
+        if (m_profile.GetRegistry().GetLastRefusal() == CRegistry::Refusal::OtherOwner)
+            std::fprintf(stderr,
+                         "dolmi: the recent-file list was not written: %s belongs to another "
+                         "user\n",
+                         m_profile.GetRegistry().GetFilePath().c_str());
+    }
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(g_pszSettings, g_pszPreviewPages, static_cast<int>(m_nNumPreviewPages));
 }
@@ -236,6 +253,72 @@ void CWinApp::CloseAllDocuments(bool bEndSession)
 {
     if (m_pDocManager)
         m_pDocManager->CloseAllDocuments(bEndSession);
+}
+
+namespace
+{
+// One line on standard error, as the program ends: never ended by a reader
+// that went away (SIGPIPE), never held up by one that stopped reading.
+void SayOnStandardError(const std::string& strText)
+{
+    const std::string strLine = strText + "\n";
+    pollfd pfd = {STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&pfd, 1, 1000) != 1 || (pfd.revents & POLLOUT) == 0)
+        return;
+    struct sigaction ignore = {};
+    struct sigaction previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, strLine.data(), strLine.size());
+    ::sigaction(SIGPIPE, &previous, nullptr);
+}
+
+std::vector<CDocument*> DocumentsOf(const CDocManager* pDocManager)
+{
+    std::vector<CDocument*> documents;
+    if (pDocManager != nullptr)
+    {
+        for (const auto& pTemplate : pDocManager->GetTemplates())
+        {
+            const std::vector<CDocument*> more = pTemplate->GetDocuments();
+            documents.insert(documents.end(), more.begin(), more.end());
+        }
+    }
+    return documents;
+}
+} // namespace
+
+bool CWinApp::HasUnsettledChanges() const
+{
+    const std::vector<CDocument*> documents = DocumentsOf(m_pDocManager.get());
+    return std::any_of(documents.begin(), documents.end(),
+                       [](const CDocument* pDoc) { return pDoc->HasUnsettledChanges(); });
+}
+
+void CWinApp::KeepUnsavedDocuments()
+{
+    for (CDocument* pDoc : DocumentsOf(m_pDocManager.get()))
+    {
+        if (!pDoc->HasUnsettledChanges())
+            continue;
+        std::string strFailure;
+        const std::string strWhose =
+            m_strExeName + ": unsaved changes of \"" + pDoc->GetTitle() + "\"";
+        if (const std::optional<std::string> strPath = AfxWriteRecoveryFile(*pDoc, strFailure))
+        {
+            pDoc->SettleChanges();
+            SayOnStandardError(strWhose + " kept in " + *strPath);
+        }
+        else
+            SayOnStandardError(strWhose + " could not be kept: " + strFailure);
+    }
+}
+
+void CWinApp::SettleUnsavedDocuments()
+{
+    for (CDocument* pDoc : DocumentsOf(m_pDocManager.get()))
+        pDoc->SettleChanges();
 }
 
 int CWinApp::GetOpenDocumentCount() const
@@ -395,7 +478,10 @@ bool CWinApp::OnOpenRecentFile(UINT nID)
     const int nIndex = static_cast<int>(nID - ID_FILE_MRU_FILE1);
     // A copy: a successful open reorders the list.
     const std::string strPathName = (*m_pRecentFileList)[nIndex];
-    if (OpenDocumentFile(strPathName) == nullptr)
+    // An entry goes when its file did not open, not when the user kept the
+    // document that it would have replaced.
+    if (OpenDocumentFile(strPathName) == nullptr &&
+        !(m_pDocManager && m_pDocManager->WasReplaceRefused()))
         m_pRecentFileList->Remove(nIndex);
     return true;
 }

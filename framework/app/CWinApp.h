@@ -99,6 +99,16 @@ public:
     // Closes every document, and with it its frames. bEndSession: the desktop
     // session ends; nothing is asked and nothing is written.
     void CloseAllDocuments(bool bEndSession);
+    // Whether a document holds changes that an end without asking would lose.
+    bool HasUnsettledChanges() const;
+    // The step of every end that cannot ask (a stop signal, a session end
+    // that allows no question, a lost display): each document with unsettled
+    // changes is written to a recovery file, whose name goes to standard
+    // error, one line each; a failure is said there too. Nothing else
+    // changes, on screen or in the documents.
+    void KeepUnsavedDocuments();
+    // Marks every document's changes as the user's choice not to keep them.
+    void SettleUnsavedDocuments();
     int GetOpenDocumentCount() const;
     CDocManager* GetDocManager() override { return m_pDocManager.get(); }
 
@@ -127,7 +137,8 @@ public:
     // Sends WM_CLOSE to the main window.
     void OnAppExit();
     // Opens recent file nID - ID_FILE_MRU_FILE1; an entry that fails to open
-    // is removed. True: handled.
+    // is removed (one whose open the user declined at the save question
+    // stays). True: handled.
     bool OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 

@@ -99,6 +99,7 @@ bool CDocManager::DoPromptFileName(std::string& rFileName, UINT nIDSTitle, UINT 
 
 CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
 {
+    m_bReplaceRefused = false;
     // A name that is too long is not cut here: the open step refuses it
     // with a message.
     const std::string strName = AfxUnquoteName(strFileName);
@@ -161,7 +162,9 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
         AfxMessageBox(AFX_IDP_FAILED_TO_OPEN_DOC);
         return nullptr;
     }
-    return pBestTemplate->OpenDocumentFile(strPathName);
+    CDocument* pDocument = pBestTemplate->OpenDocumentFile(strPathName);
+    m_bReplaceRefused = pBestTemplate->WasReplaceRefused();
+    return pDocument;
 }
 
 bool CDocManager::SaveAllModified()

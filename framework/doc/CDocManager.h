@@ -43,6 +43,9 @@ public:
     // file already activated, else the best template's open. The document,
     // or null.
     virtual CDocument* OpenDocumentFile(const std::string& strFileName);
+    // Whether the last OpenDocumentFile opened nothing because the user kept
+    // the document it would have replaced; the file is not to blame.
+    bool WasReplaceRefused() const { return m_bReplaceRefused; }
 
     virtual bool SaveAllModified();
     virtual void CloseAllDocuments(bool bEndSession);
@@ -50,4 +53,5 @@ public:
 
 protected:
     std::vector<std::unique_ptr<CDocTemplate>> m_templateList;
+    bool m_bReplaceRefused = false;
 };

@@ -86,6 +86,10 @@ public:
     // The document, or null when nothing came of it.
     virtual CDocument* OpenDocumentFile(const std::optional<std::string>& strPathName,
                                         bool bMakeVisible = true) = 0;
+    // Whether the last OpenDocumentFile came to nothing because the document
+    // it would replace was kept (Cancel at "Save changes to %1?", or a save
+    // that failed), not because of the file.
+    bool WasReplaceRefused() const { return m_bReplaceRefused; }
     // Gives a new document its title: the docName field, else "Untitled".
     virtual void SetDefaultTitle(CDocument* pDocument) = 0;
 
@@ -103,6 +107,7 @@ protected:
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
     std::string m_strDocStrings; // the template string
+    bool m_bReplaceRefused = false;
 
     DECLARE_MESSAGE_MAP()
 };

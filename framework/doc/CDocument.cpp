@@ -82,6 +82,18 @@ void CDocument::SetTitle(const std::string& strTitle)
     UpdateFrameCounts();
 }
 
+void CDocument::SetModifiedFlag(bool bModified)
+{
+    m_bModified = bModified;
+    if (bModified)
+        m_bChangesSettled = false;
+}
+
+bool CDocument::HasUnsettledChanges() const
+{
+    return IsModified() && !m_bLoadIncomplete && !m_bChangesSettled;
+}
+
 void CDocument::DeleteContents() {}
 
 bool CDocument::OnNewDocument()
@@ -212,14 +224,33 @@ bool CDocument::OnSaveDocument(const std::string& strPathName)
     return true;
 }
 
+std::optional<std::string> CDocument::SaveCopy(const std::string& strPathName)
+{
+    std::optional<std::string> strFailure;
+    CFileException fe;
+    std::unique_ptr<CFile> pFile =
+        GetFile(strPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe);
+    if (!pFile)
+        return GetSaveLoadMessage(strPathName, &fe, true, AFX_IDP_INVALID_FILENAME);
+    SerializeFile(
+        std::move(pFile), CArchive::store,
+        [&](const CException* pError)
+        { strFailure = GetSaveLoadMessage(strPathName, pError, true, AFX_IDP_FAILED_TO_SAVE_DOC); },
+        false);
+    return strFailure;
+}
+
 bool CDocument::SerializeFile(std::unique_ptr<CFile> pFile, UINT nMode,
-                              const std::function<void(const CException*)>& fnReport)
+                              const std::function<void(const CException*)>& fnReport,
+                              bool bWaitCursor)
 {
     try
     {
         {
             CArchive ar(pFile.get(), nMode | CArchive::bNoFlushOnDelete);
-            CWaitCursor wait;
+            std::optional<CWaitCursor> wait;
+            if (bWaitCursor)
+                wait.emplace();
             // An empty file is opened without being read.
             if (ar.IsStoring() || pFile->GetLength() != 0)
                 Serialize(ar);
@@ -287,7 +318,7 @@ bool CDocument::CanCloseFrame(CFrameWnd* pFrame)
 
 bool CDocument::SaveModified()
 {
-    if (!IsModified() || m_bLoadIncomplete)
+    if (!IsModified() || m_bLoadIncomplete || m_bChangesSettled)
         return true;
 
     std::string strName = m_strPathName.empty() ? m_strTitle : AfxGetFileTitle(m_strPathName);
@@ -376,6 +407,13 @@ bool CDocument::DoFileSave()
 void CDocument::ReportSaveLoadException(const std::string& strPathName, const CException* pError,
                                         bool bSaving, UINT nIDPDefault)
 {
+    AfxMessageBox(GetSaveLoadMessage(strPathName, pError, bSaving, nIDPDefault),
+                  MB_ICONEXCLAMATION | MB_OK);
+}
+
+std::string CDocument::GetSaveLoadMessage(const std::string& strPathName, const CException* pError,
+                                          bool bSaving, UINT nIDPDefault)
+{
     UINT nIDP = bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC;
     if (nIDPDefault != 0)
         nIDP = nIDPDefault;
@@ -412,7 +450,7 @@ void CDocument::ReportSaveLoadException(const std::string& strPathName, const CE
         const std::string strTitle = AfxGetFileTitle(strPathName);
         strPrompt = AfxFormatString1(AfxLoadString(nIDP), strTitle);
     }
-    AfxMessageBox(strPrompt, MB_ICONEXCLAMATION | MB_OK);
+    return strPrompt;
 }
 
 std::unique_ptr<CFile> CDocument::GetFile(const std::string& strFileName, UINT nOpenFlags,

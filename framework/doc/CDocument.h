@@ -45,7 +45,15 @@ public:
     const std::string& GetPathName() const { return m_strPathName; }
 
     virtual bool IsModified() const { return m_bModified; }
-    virtual void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    // A change (bModified) also ends what SettleChanges said of the last one.
+    virtual void SetModifiedFlag(bool bModified = true);
+    // Whether the document holds changes that an end without asking must
+    // keep: modified, not half-loaded, and not settled since the last change.
+    bool HasUnsettledChanges() const;
+    // Marks the changes as dealt with for an end without asking: they are in
+    // a recovery file, or the user chose at the end of the session not to
+    // keep them. The next change clears the mark.
+    void SettleChanges() { m_bChangesSettled = true; }
 
     // Drops the document's data; the base has none to drop.
     virtual void DeleteContents();
@@ -75,6 +83,11 @@ public:
     // The save step: Serialize into the file through a mirror file. False
     // after the failure was reported.
     virtual bool OnSaveDocument(const std::string& strPathName);
+    // Writes the document's data into strPathName as the save step does,
+    // with no box, no wait cursor, and title, path and modified flag left
+    // as they are (a copy kept for the user). Nothing on success, otherwise
+    // the failure's message.
+    std::optional<std::string> SaveCopy(const std::string& strPathName);
     // Destroys the frames that show the document, drops its data and, when
     // it deletes itself (m_bAutoDelete), leaves its template.
     virtual void OnCloseDocument();
@@ -83,7 +96,9 @@ public:
     virtual bool CanCloseFrame(CFrameWnd* pFrame);
     // Whether the document may be replaced or closed: a modified document asks
     // "Save changes to %1?" (Yes saves, Cancel refuses). A document whose load
-    // failed part-way is dropped without a question: it is never written.
+    // failed part-way is dropped without a question: it is never written. So
+    // are settled changes (SettleChanges): the end of the session that
+    // settled them closes the windows, and must not ask again.
     virtual bool SaveModified();
     // Saves under strPathName, or, without one, under a name chosen in the
     // Save As dialog. With bReplace the name becomes the document's. True on
@@ -100,6 +115,9 @@ public:
     // of another class) as string nIDPDefault.
     virtual void ReportSaveLoadException(const std::string& strPathName, const CException* pError,
                                          bool bSaving, UINT nIDPDefault);
+    // The words of that message.
+    static std::string GetSaveLoadMessage(const std::string& strPathName, const CException* pError,
+                                          bool bSaving, UINT nIDPDefault);
     // Opens the document's file (a CMirrorFile); null with *pError filled on failure.
     virtual std::unique_ptr<CFile> GetFile(const std::string& strFileName, UINT nOpenFlags,
                                            CFileException* pError);
@@ -125,6 +143,7 @@ protected:
     std::string m_strTitle;
     std::string m_strPathName;
     bool m_bModified = false;
+    bool m_bChangesSettled = false;
 
     CDocTemplate* m_pDocTemplate = nullptr;
     std::vector<CView*> m_viewList;
@@ -140,7 +159,9 @@ private:
     // The archive step of a load or a save: Serialize through an archive of
     // nMode (an empty file is not read), then the archive and the file are
     // closed. On a failure the file is abandoned, fnReport is given the error
-    // (null when memory ran out), and the result is false.
+    // (null when memory ran out), and the result is false. bWaitCursor: the
+    // wait cursor is shown meanwhile.
     bool SerializeFile(std::unique_ptr<CFile> pFile, UINT nMode,
-                       const std::function<void(const CException*)>& fnReport);
+                       const std::function<void(const CException*)>& fnReport,
+                       bool bWaitCursor = true);
 };

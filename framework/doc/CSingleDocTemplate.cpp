@@ -73,12 +73,16 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::optional<std::string>
     CDocument* pDocument = nullptr;
     CFrameWnd* pFrame = nullptr;
     bool bCreated = false;
+    m_bReplaceRefused = false;
 
     if (m_pOnlyDoc)
     {
         pDocument = m_pOnlyDoc.get();
         if (!pDocument->SaveModified())
+        {
+            m_bReplaceRefused = true;
             return nullptr;
+        }
         pFrame = FrameOfDocument(pDocument);
     }
     else

@@ -3,6 +3,9 @@
 #include "framework/file/COsCalls.h"
 
 #include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -111,4 +114,20 @@ std::string AfxGetFolder(const std::string& strPathName)
     if (nSlash == 0)
         return "/";
     return strPathName.substr(0, nSlash);
+}
+
+std::string AfxGetUserBaseFolder(const char* pszVariable, const char* pszHomeDefault)
+{
+    if (const char* pszValue = std::getenv(pszVariable); pszValue != nullptr && pszValue[0] == '/')
+        return pszValue;
+    const char* pszHome = std::getenv("HOME");
+    std::string strHome = pszHome != nullptr ? pszHome : "";
+    if (strHome.empty())
+    {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+            strHome = pw->pw_dir;
+    }
+    if (strHome.empty())
+        return {};
+    return strHome + "/" + pszHomeDefault;
 }

@@ -30,3 +30,9 @@ std::string AfxGetFileTitle(const std::string& strPathName);
 // The folder part of a path: everything before its last "/", "/" for a file
 // in the root, "." for a bare name.
 std::string AfxGetFolder(const std::string& strPathName);
+
+// A per-user folder of the desktop's base-directory scheme: the variable
+// pszVariable when it holds an absolute path, else the home folder ($HOME,
+// or the user database's entry) joined with pszHomeDefault (".local/state",
+// say). Empty when there is no home folder.
+std::string AfxGetUserBaseFolder(const char* pszVariable, const char* pszHomeDefault);

@@ -92,6 +92,8 @@ bool CFileIdentity::ApplyTo(int fd, const std::string& strOwn) const
     }
     for (const auto& [strName, strValue] : m_attributes)
     {
+        if (strName == strOwn)
+            continue;
         auto it = current.find(strName);
         if (it == current.end() || it->second != strValue)
             os.Fsetxattr(fd, strName.c_str(), strValue.data(), strValue.size(), 0);
@@ -115,6 +117,9 @@ bool CFileIdentity::IsHeldBy(int fd, const std::string& strOwn) const
     bool bSupported = true;
     if (!ReadAttributes(fd, current, bSupported) || bSupported != m_bAttributesSupported)
         return false;
+    // A mark that an interrupted save left on the original is no part of it.
+    Attributes wanted = m_attributes;
     current.erase(strOwn);
-    return current == m_attributes;
+    wanted.erase(strOwn);
+    return current == wanted;
 }

@@ -23,7 +23,8 @@ public:
     // (a folder's default access list gives a new file one), and the mode
     // bits last. Their group bits are the access list's mask, so the mode
     // leaves the list as it was set. An attribute named strOwn belongs to fd
-    // alone and is left. True when fd then has all of the identity.
+    // alone and is left, and is no part of the identity. True when fd then
+    // has all of the identity.
     bool ApplyTo(int fd, const std::string& strOwn = {}) const;
 
     // Whether the open file fd has exactly this identity (strOwn aside).

@@ -1,6 +1,7 @@
 #include "framework/file/CMirrorFile.h"
 
 #include "framework/file/AfxPath.h"
+#include "framework/file/AfxTempFile.h"
 #include "framework/file/CFileException.h"
 #include "framework/file/CFileIdentity.h"
 #include "framework/file/COsCalls.h"
@@ -49,26 +50,6 @@ bool IsMirrorName(const char* pszName)
     return true;
 }
 
-// Whether the open file fd is a copy that a save of this user left behind
-// at least nSeconds ago and that no running save holds; fd is then locked.
-bool IsStaleMirror(int fd, long nSeconds)
-{
-    COsCalls& os = AfxGetOsCalls();
-    struct stat st
-    {
-    };
-    if (os.Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    // Last written a minute ago or more: a save writes its copy at once.
-    if (std::time(nullptr) - st.st_mtime < nSeconds)
-        return false;
-    char cMark = 0;
-    if (os.Fgetxattr(fd, CMirrorFile::kMirrorMark, &cMark, sizeof cMark) < 0)
-        return false;
-    // A running save holds its copy locked.
-    return os.Flock(fd, LOCK_EX | LOCK_NB) == 0;
-}
-
 // Raises the failure of a write that did not take all its bytes: one that
 // failed says why, one that took fewer bytes is a full disk.
 [[noreturn]] void ThrowWriteError(ssize_t nWritten, const std::string& strFileName)
@@ -86,31 +67,25 @@ CMirrorFile::~CMirrorFile()
 
 int CMirrorFile::CreateMirror(const std::string& strFolder, std::string& strMirrorName)
 {
-    COsCalls& os = AfxGetOsCalls();
     // Names are tried from a point that differs between saves and between
-    // processes; the exclusive creation below is what makes a name safe, so
-    // the clock (read without a system call) and a count suffice.
+    // processes; a name is given only where no file has it, so the clock
+    // (read without a system call) and a count suffice.
     static unsigned s_nSaves = 0;
     const auto nTicks =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    unsigned nNumber = static_cast<unsigned>(nTicks ^ (nTicks >> 32)) * 2654435761u + s_nSaves++;
-    for (unsigned nTry = 0; nTry < kNameCount; ++nTry, ++nNumber)
-    {
-        char szName[16];
-        std::snprintf(szName, sizeof szName, "MFC%04X.TMP", nNumber % kNameCount);
-        const std::string strName = (strFolder == "/" ? std::string() : strFolder) + "/" + szName;
-        const int fd =
-            os.Open(strName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
+    const unsigned nFirst =
+        static_cast<unsigned>(nTicks ^ (nTicks >> 32)) * 2654435761u + s_nSaves++;
+    const std::string strPrefix = strFolder == "/" ? std::string() : strFolder;
+    const int fd = AfxTempFile::Create(
+        strFolder,
+        [&](unsigned nTry)
         {
-            strMirrorName = strName;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return hFileNull;
-    }
-    errno = EEXIST;
-    return hFileNull;
+            char szName[16];
+            std::snprintf(szName, sizeof szName, "MFC%04X.TMP", (nFirst + nTry) % kNameCount);
+            return strPrefix + "/" + szName;
+        },
+        kNameCount, O_RDWR, strMirrorName);
+    return fd < 0 ? hFileNull : fd;
 }
 
 void CMirrorFile::RemoveStaleMirrors(const std::string& strFolder)
@@ -124,31 +99,11 @@ void CMirrorFile::RemoveStaleMirrors(const std::string& strFolder)
     std::unique_ptr<DIR, CCloseDir> pDir(::opendir(strFolder.c_str()));
     if (pDir == nullptr)
         return;
-    COsCalls& os = AfxGetOsCalls();
     const std::string strPrefix = strFolder == "/" ? std::string() : strFolder;
     while (const dirent* pEntry = ::readdir(pDir.get()))
     {
-        if (!IsMirrorName(pEntry->d_name))
-            continue;
-        const std::string strName = strPrefix + "/" + pEntry->d_name;
-        int fd = os.Open(strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-        if (fd < 0 && errno == EACCES)
-            fd = os.Open(strName.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-        if (fd < 0)
-            continue;
-        // The name must still lead to the file that was examined: another
-        // save may have made a new copy of that name since.
-        struct stat stOpen
-        {
-        };
-        struct stat stName
-        {
-        };
-        if (IsStaleMirror(fd, kStaleSeconds) && os.Fstat(fd, &stOpen) == 0 &&
-            os.Lstat(strName.c_str(), &stName) == 0 && stOpen.st_dev == stName.st_dev &&
-            stOpen.st_ino == stName.st_ino)
-            os.Unlink(strName.c_str());
-        os.Close(fd);
+        if (IsMirrorName(pEntry->d_name))
+            AfxTempFile::RemoveIfLeftover(strPrefix + "/" + pEntry->d_name);
     }
 }
 
@@ -230,20 +185,19 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
     RemoveStaleMirrors(strFolder);
 
     // The rename route only where the copy can become the file: one name,
-    // and an identity that was read whole and that the copy took whole.
+    // and an identity that was read whole and that the copy took whole. A
+    // file whose own name has the copies' form is written in place, so that
+    // it never carries their mark.
     CFileIdentity identity;
-    if (st.st_nlink == 1 && identity.Read(m_hTargetLock, st))
+    if (st.st_nlink == 1 && !IsMirrorName(AfxGetFileTitle(strTarget).c_str()) &&
+        identity.Read(m_hTargetLock, st))
     {
         std::string strMirror;
         const int fd = CreateMirror(strFolder, strMirror);
         if (fd != hFileNull)
         {
-            // Marked as this program's, and held by this save. Where the
-            // file system keeps no attributes the copy stays unmarked, and so
-            // is never taken for a leftover.
-            const char cMark = '1';
-            os.Fsetxattr(fd, kMirrorMark, &cMark, sizeof cMark, 0);
-            os.Flock(fd, LOCK_EX | LOCK_NB);
+            // Marked as this program's and held by this save from before it
+            // had a name.
             if (identity.ApplyTo(fd, kMirrorMark))
             {
                 m_hFile = fd;
@@ -373,27 +327,26 @@ void CMirrorFile::Close()
 void CMirrorFile::RenameMirror()
 {
     COsCalls& os = AfxGetOsCalls();
-    // The mark goes before the copy takes the target's name. A copy that
-    // cannot lose it would give the file an attribute of its own: the file
-    // is written in place instead.
-    if (os.Fremovexattr(m_hFile, kMirrorMark) != 0 && errno != ENODATA && errno != ENOTSUP)
+    // The copy keeps its mark until it has the target's name: a kill at any
+    // step leaves either a copy that the next save can prove a leftover, or
+    // the new file (then, until the next save, with the mark).
+    if (os.Fsync(m_hFile) != 0)
     {
+        const int nOsError = errno;
         CloseHandle();
-        WriteInPlaceInstead();
-        return;
-    }
-    int nOsError = os.Fsync(m_hFile) != 0 ? errno : 0;
-    if (const int nCloseError = CloseHandle(); nOsError == 0)
-        nOsError = nCloseError;
-    if (nOsError != 0)
         CFileException::ThrowOsError(nOsError, m_strFileName);
+    }
     if (os.Rename(m_strMirrorName.c_str(), m_strTargetName.c_str()) == 0)
     {
         m_strMirrorName.clear();
+        AfxTempFile::Unmark(m_hFile);
+        // Its bytes are on the disk already: a late close changes nothing.
+        CloseHandle();
         SyncFolder(AfxGetFolder(m_strTargetName));
         return;
     }
-    nOsError = errno;
+    const int nOsError = errno;
+    CloseHandle();
     // A folder that will not let this user replace the file (sticky), or a
     // target that is a mount point: the file is written in place instead.
     if (nOsError != EPERM && nOsError != EBUSY)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/file/AfxTempFile.h"
 #include "framework/file/CFile.h"
 
 #include <string>
@@ -21,10 +22,12 @@
 // without emptying the file first, then cuts it to their length and flushes
 // it. A new file, or one that is no regular file, is written directly.
 //
-// A copy carries a mark of this program's until just before its rename, so
-// that a copy left by a save that was killed can be told from anyone else's
-// file; a save first removes such leftovers from the folder when they are
-// the user's, marked, older than a minute and no save holds them.
+// A copy carries a mark of this program's from before it has a name until
+// it has the target's (AfxTempFile), so that a copy left by a save that was
+// killed can be told from anyone else's file; a save first removes such
+// leftovers from the folder when they are the user's, marked, older than a
+// minute and no save holds them. A target whose own name has the copies'
+// form is written in place, so that it is never marked.
 //
 // A save takes the sharing lock on the target itself, so that a load of the
 // target by another open is a sharing violation, as with a plain file.
@@ -56,9 +59,9 @@ public:
     bool WritesInPlace() const { return m_eRoute == Route::InPlace; }
 
     // The extended attribute that marks a copy as this program's.
-    static constexpr const char* kMirrorMark = "user.dolmi.save-copy";
+    static constexpr const char* kMirrorMark = AfxTempFile::kMark;
     // How old a marked copy must be before a save may remove it, in seconds.
-    static constexpr long kStaleSeconds = 60;
+    static constexpr long kStaleSeconds = AfxTempFile::kStaleSeconds;
 
 protected:
     enum class Route
@@ -76,8 +79,9 @@ protected:
     static void RemoveStaleMirrors(const std::string& strFolder);
     // Opens the target for the in-place route; false with *pError filled.
     bool OpenInPlace(CFileException* pError);
-    // Makes the copy durable and renames it over the target; a refused
-    // rename turns the save to the in-place route. Raises its failure.
+    // Makes the copy durable, renames it over the target and then drops its
+    // mark; a refused rename turns the save to the in-place route. Raises
+    // its failure.
     void RenameMirror();
     // Deletes the copy and turns the save to the in-place route.
     void WriteInPlaceInstead();

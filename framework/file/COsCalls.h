@@ -42,6 +42,7 @@ public:
         Link,
         ReadDir,
         Readlink,
+        LinkOpenFile,
     };
 
     virtual ~COsCalls() = default;
@@ -79,6 +80,10 @@ public:
     virtual int ReadDir(const char* pszPath, std::vector<std::string>& names) = 0;
     // The text of the symbolic link at pszPath.
     virtual int Readlink(const char* pszPath, std::string& strTarget) = 0;
+    // Gives the open file fd, made without a name (O_TMPFILE), the name
+    // pszNewPath, as linkat(2) through /proc/self/fd does; never replaces a
+    // file of that name (EEXIST).
+    virtual int LinkOpenFile(int fd, const char* pszNewPath) = 0;
 };
 
 // The calls in force for the whole process: the real ones unless a test has

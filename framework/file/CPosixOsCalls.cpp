@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -172,6 +173,16 @@ int CPosixOsCalls::Mkdir(const char* pszPath, mode_t nMode)
 int CPosixOsCalls::Link(const char* pszOld, const char* pszNew)
 {
     return Retry([&] { return ::link(pszOld, pszNew); });
+}
+
+int CPosixOsCalls::LinkOpenFile(int fd, const char* pszNewPath)
+{
+    // A plain user may not link a descriptor itself (AT_EMPTY_PATH); the
+    // process's own link to it may be followed.
+    char szOwnLink[48];
+    std::snprintf(szOwnLink, sizeof szOwnLink, "/proc/self/fd/%d", fd);
+    return Retry(
+        [&] { return ::linkat(AT_FDCWD, szOwnLink, AT_FDCWD, pszNewPath, AT_SYMLINK_FOLLOW); });
 }
 
 int CPosixOsCalls::ReadDir(const char* pszPath, std::vector<std::string>& names)

@@ -35,4 +35,5 @@ public:
     int Link(const char* pszOld, const char* pszNew) override;
     int ReadDir(const char* pszPath, std::vector<std::string>& names) override;
     int Readlink(const char* pszPath, std::string& strTarget) override;
+    int LinkOpenFile(int fd, const char* pszNewPath) override;
 };

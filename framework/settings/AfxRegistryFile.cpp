@@ -1,11 +1,13 @@
 #include "framework/settings/AfxRegistryFile.h"
 
+#include "framework/file/AfxTempFile.h"
 #include "framework/file/CFileIdentity.h"
 #include "framework/file/COsCalls.h"
 #include "framework/settings/CRegistry.h"
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 
 #include <cerrno>
 #include <climits>
@@ -83,10 +85,13 @@ bool WriteAll(int fd, const std::string& strData)
 
 // Moves a file that cannot be parsed, or is too large to be a settings file,
 // out of the way, under a name that no other file has: a new hard link
-// refuses to replace one.
-void SetAside(const std::string& strFilePath)
+// refuses to replace one. A store that is a symbolic link stays one: the
+// file it leads to is set aside, beside itself, and the next change writes
+// a new one there.
+void SetAside(const std::string& strStorePath)
 {
     COsCalls& os = AfxGetOsCalls();
+    const std::string strFilePath = StoreTarget(strStorePath);
     std::time_t now = std::time(nullptr);
     std::tm tmNow{};
     ::localtime_r(&now, &tmNow);
@@ -231,10 +236,12 @@ timespec Now()
 namespace
 {
 // The temporary files' names: the settings file's name, ".tmp-", this
-// process's id and a number drawn from a generator seeded anew in each
-// process (a forked child too), so that no two processes walk the same names,
-// also when they share a folder across process-id spaces.
+// process's id, "-" and sixteen hexadecimal digits of a number drawn from a
+// generator seeded anew in each process (a forked child too), so that no two
+// processes walk the same names, also when they share a folder across
+// process-id spaces. A leftover must have exactly this form.
 constexpr const char* kTempInfix = ".tmp-";
+constexpr std::size_t kTempDigits = 16;
 
 std::string TempName(const std::string& strFilePath)
 {
@@ -253,42 +260,41 @@ std::string TempName(const std::string& strFilePath)
                   static_cast<unsigned long long>(s_random()));
     return strFilePath + szSuffix;
 }
+
+// Whether strName is that of a temporary file of the settings file named
+// strBase: "<base>.tmp-<digits>-<sixteen hexadecimal digits>".
+bool IsTempName(std::string_view strName, std::string_view strBase)
+{
+    if (!strName.starts_with(strBase) || !strName.substr(strBase.size()).starts_with(kTempInfix))
+        return false;
+    strName.remove_prefix(strBase.size() + std::string_view(kTempInfix).size());
+    const std::size_t nDash = strName.find('-');
+    if (nDash == 0 || nDash == std::string_view::npos || nDash > 10 ||
+        strName.size() != nDash + 1 + kTempDigits)
+        return false;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto isHex = [&](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); };
+    return std::all_of(strName.begin(), strName.begin() + nDash, isDigit) &&
+           std::all_of(strName.begin() + nDash + 1, strName.end(), isHex);
+}
 } // namespace
 
-// How old a temporary file must be before the store takes it for the
-// leftover of an interrupted write.
-constexpr long kStaleSeconds = 60;
-
-// Removes the leftovers of interrupted writes beside the settings file: its
-// temporary files that are regular files of this user, older than a minute
-// and not locked by a writer (each writer locks its temporary file while it
-// writes it). Holds the store's lock.
+// Removes the leftovers of interrupted writes beside the settings file: the
+// files of its temporary files' exact name form that are provably a write's
+// of this user (AfxTempFile: regular, marked, older than a minute and locked
+// by no writer). Holds the store's lock.
 void RemoveStaleTemporaries(const std::string& strFilePath)
 {
     COsCalls& os = AfxGetOsCalls();
     const std::string strFolder = FolderOf(strFilePath);
-    const std::string strPrefix = BaseNameOf(strFilePath) + kTempInfix;
+    const std::string strBase = BaseNameOf(strFilePath);
     std::vector<std::string> names;
     if (os.ReadDir(strFolder.c_str(), names) != 0)
         return;
-    const timespec tmLimit = SecondsBefore(Now(), kStaleSeconds);
     for (const std::string& strName : names)
     {
-        if (!strName.starts_with(strPrefix))
-            continue;
-        const std::string strPath = strFolder + "/" + strName;
-        struct stat st;
-        if (os.Lstat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid() || !(st.st_mtim < tmLimit))
-            continue;
-        int fd = os.Open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
-        if (fd < 0)
-            continue;
-        struct stat stOpen;
-        if (os.Flock(fd, LOCK_EX | LOCK_NB) == 0 && os.Fstat(fd, &stOpen) == 0 &&
-            stOpen.st_dev == st.st_dev && stOpen.st_ino == st.st_ino)
-            os.Unlink(strPath.c_str());
-        os.Close(fd);
+        if (IsTempName(strName, strBase))
+            AfxTempFile::RemoveIfLeftover(strFolder + "/" + strName);
     }
 }
 
@@ -312,58 +318,77 @@ std::string StoreTarget(std::string strPath)
 namespace
 {
 // Gives the new file fd what the file at strPath has besides its bytes:
-// owner, group, mode and attributes, as far as this process may.
-void CopyIdentity(const std::string& strPath, int fd)
+// owner, group, mode and attributes, as far as this process may, keeping its
+// mark. False when a file is there whose owner fd could not take: a file of
+// another user is never replaced by one of this user's.
+bool CopyIdentity(const std::string& strPath, int fd)
 {
     COsCalls& os = AfxGetOsCalls();
     const int fdOld = os.Open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fdOld < 0)
-        return;
     struct stat st;
+    if (fdOld < 0)
+    {
+        // One that this user may not even read is checked by its status.
+        return !(errno == EACCES && os.Lstat(strPath.c_str(), &st) == 0 &&
+                 st.st_uid != ::geteuid());
+    }
     CFileIdentity identity;
-    if (os.Fstat(fdOld, &st) == 0 && S_ISREG(st.st_mode) && identity.Read(fdOld, st))
-        identity.ApplyTo(fd);
+    bool bOwned = true;
+    if (os.Fstat(fdOld, &st) == 0 && S_ISREG(st.st_mode))
+    {
+        if (identity.Read(fdOld, st))
+            identity.ApplyTo(fd, AfxTempFile::kMark);
+        struct stat stNew;
+        bOwned = os.Fstat(fd, &stNew) == 0 && stNew.st_uid == st.st_uid;
+    }
     os.Close(fdOld);
+    return bOwned;
 }
 } // namespace
 
 // Replaces the file by the tree's text: a private temporary file in the same
-// folder, given the file's identity, locked while it is written, flushed,
-// renamed over the file, and the folder flushed. A store that is a symbolic
-// link keeps it: the file it leads to is replaced. Holds the store's lock.
-bool SaveTree(const std::string& strStorePath, const CRegistryTree& tree)
+// folder (AfxTempFile: marked and locked before it has a name), given the
+// file's identity, written, flushed, renamed over the file, then unmarked,
+// and the folder flushed. A store that is a symbolic link keeps it: the file
+// it leads to is replaced. Holds the store's lock.
+SaveResult SaveTree(const std::string& strStorePath, const CRegistryTree& tree)
 {
     COsCalls& os = AfxGetOsCalls();
     const std::string strFilePath = StoreTarget(strStorePath);
     std::string strText = tree.Format();
+    // A file past the limit would be set aside at its next read, with all
+    // it holds: the change is not written, and the file keeps what it has.
+    if (strText.size() > CRegistry::kMaxFileSize)
+        return SaveResult::Failed;
     std::string strTempPath;
-    int fd = -1;
-    for (unsigned n = 0; n < 100 && fd < 0; ++n)
-    {
-        strTempPath = TempName(strFilePath);
-        fd = os.Open(strTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     0600);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
+    const int fd = AfxTempFile::Create(
+        FolderOf(strFilePath), [&](unsigned) { return TempName(strFilePath); }, 100, O_WRONLY,
+        strTempPath);
     if (fd < 0)
-        return false;
-    CopyIdentity(strFilePath, fd);
-
-    bool bOk = os.Flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteAll(fd, strText) && os.Fsync(fd) == 0;
-    bOk = (os.Close(fd) == 0) && bOk;
-    if (!bOk || os.Rename(strTempPath.c_str(), strFilePath.c_str()) != 0)
+        return SaveResult::Failed;
+    if (!CopyIdentity(strFilePath, fd))
     {
+        os.Close(fd);
         os.Unlink(strTempPath.c_str());
-        return false;
+        return SaveResult::OtherOwner;
     }
+    if (!WriteAll(fd, strText) || os.Fsync(fd) != 0 ||
+        os.Rename(strTempPath.c_str(), strFilePath.c_str()) != 0)
+    {
+        os.Close(fd);
+        os.Unlink(strTempPath.c_str());
+        return SaveResult::Failed;
+    }
+    // Its bytes are on the disk already: a late close changes nothing.
+    AfxTempFile::Unmark(fd);
+    os.Close(fd);
     int fdFolder = os.Open(FolderOf(strFilePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fdFolder >= 0)
     {
         os.Fsync(fdFolder);
         os.Close(fdFolder);
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 } // namespace AfxRegistryFile

@@ -28,8 +28,14 @@ bool LoadTree(const std::string& strFilePath, const struct stat* pSeen, CRegistr
 void RemoveStaleTemporaries(const std::string& strFilePath);
 // The file that a write of the store replaces (a symbolic link is followed).
 std::string StoreTarget(std::string strPath);
+enum class SaveResult
+{
+    Saved,
+    Failed,
+    OtherOwner, // the file is another user's, and a new one would be this user's
+};
 // Replaces the file by the tree's text, atomically. Holds the store's lock.
-bool SaveTree(const std::string& strStorePath, const CRegistryTree& tree);
+SaveResult SaveTree(const std::string& strStorePath, const CRegistryTree& tree);
 
 // The coarsest step of file times on the file systems a settings folder may
 // live on (FAT's is two seconds; ext4's and tmpfs's a clock tick).

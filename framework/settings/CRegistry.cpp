@@ -86,15 +86,15 @@ bool CRegistry::IsTrusted(const std::string& strFilePath, const struct stat& st,
 }
 
 void CRegistry::KeepSnapshot(const std::string& strFilePath, const struct stat& st,
-                             const timespec& tmBefore, const CRegistryTree& tree) const
+                             const timespec& tmBefore, CRegistryTree tree) const
 {
     m_pSnapshot = std::make_shared<const Snapshot>(
         Snapshot{strFilePath, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim,
-                 IsSettled(st, tmBefore), tmBefore, CurrentHold(strFilePath), tree});
+                 IsSettled(st, tmBefore), tmBefore, CurrentHold(strFilePath), std::move(tree)});
 }
 
 bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
-                            const timespec& tmBefore, CRegistryTree& tree) const
+                            const timespec& tmBefore, CRegistryTree& tree, bool bMoveOut) const
 {
     if (!m_bTidied)
     {
@@ -110,7 +110,7 @@ bool CRegistry::LoadAndKeep(const std::string& strFilePath, const struct stat* p
     // The status was taken before the read, so the tree is never older than
     // the version it is kept for.
     if (pStat != nullptr && !bSetAside)
-        KeepSnapshot(strFilePath, *pStat, tmBefore, tree);
+        KeepSnapshot(strFilePath, *pStat, tmBefore, bMoveOut ? std::move(tree) : tree);
     else
         m_pSnapshot.reset();
     return true;
@@ -142,16 +142,19 @@ bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) co
     // Without a lock (a folder this process may not write) the file is read
     // unlocked: writers replace it by renaming, so a read sees one whole version.
     CStoreLock lock(strFilePath);
+    // A tree kept as the snapshot is read there, not copied.
     CRegistryTree tree;
-    if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree))
+    if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree, true))
         return false;
-    fnRead(tree);
+    fnRead(m_pSnapshot != nullptr ? m_pSnapshot->tree : tree);
     return true;
 }
 
-bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
+bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange,
+                       const std::function<bool(const CRegistryTree&)>& fnHolds)
 {
     COsCalls& os = AfxGetOsCalls();
+    m_eLastRefusal = Refusal::None;
     std::string strFilePath = GetFilePath();
     if (strFilePath.empty() || !MakeFolders(FolderOf(strFilePath)))
         return false;
@@ -161,28 +164,35 @@ bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange)
     const timespec tmBefore = Now();
     struct stat stFile;
     const bool bStat = os.Stat(strFilePath.c_str(), &stFile) == 0;
+    // The tree as the file holds it stays in the snapshot (or, where none
+    // can be kept, in a copy of its own), and the change works on a copy.
     CRegistryTree tree;
-    if (bStat && IsTrusted(strFilePath, stFile, Use::Change, tmBefore))
-    {
-        tree = m_pSnapshot->tree;
-    }
-    else if (!LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree))
-    {
+    if (!(bStat && IsTrusted(strFilePath, stFile, Use::Change, tmBefore)) &&
+        !LoadAndKeep(strFilePath, bStat ? &stFile : nullptr, tmBefore, tree, true))
         return false;
-    }
-    CRegistryTree before = tree;
+    std::shared_ptr<const Snapshot> pBefore = m_pSnapshot;
+    if (fnHolds && fnHolds(pBefore != nullptr ? pBefore->tree : tree))
+        return true;
+    std::optional<CRegistryTree> before;
+    if (pBefore != nullptr)
+        tree = pBefore->tree;
+    else
+        before = tree;
     if (!fnChange(tree))
         return false;
-    if (tree == before)
+    if (tree == (pBefore != nullptr ? pBefore->tree : *before))
         return true;
     m_pSnapshot.reset();
-    if (!SaveTree(strFilePath, tree))
+    const SaveResult eSaved = SaveTree(strFilePath, tree);
+    if (eSaved == SaveResult::OtherOwner)
+        m_eLastRefusal = Refusal::OtherOwner;
+    if (eSaved != SaveResult::Saved)
         return false;
     // Still under the lock, the file in place is the one just written; being
     // new, it is never trusted by a change unread.
     const timespec tmAfter = Now();
     if (os.Stat(strFilePath.c_str(), &stFile) == 0)
-        KeepSnapshot(strFilePath, stFile, tmAfter, tree);
+        KeepSnapshot(strFilePath, stFile, tmAfter, std::move(tree));
     return true;
 }
 
@@ -284,6 +294,18 @@ bool CRegistry::ReplaceKey(const std::string& strKey,
         if (!CRegistryTree::IsValidValueName(strName))
             return false;
     }
+    // The exit step's list is most often the one stored: then the tree is
+    // not copied to be changed. Only the plain cases are recognised; any
+    // other goes through the change, which finds it unchanged all the same.
+    auto holds = [&](const CRegistryTree& tree)
+    {
+        const CRegistryTree::Key* pKey = tree.Find(*path);
+        if (values.empty())
+            return pKey == nullptr &&
+                   tree.Find(std::vector<std::string>(path->begin(), path->end() - 1)) != nullptr;
+        return pKey != nullptr && pKey->GetSubKeys().empty() && pKey->GetName() == path->back() &&
+               pKey->GetValues() == values;
+    };
     return Change(
         [&](CRegistryTree& tree)
         {
@@ -304,7 +326,8 @@ bool CRegistry::ReplaceKey(const std::string& strKey,
             for (const auto& [strName, value] : values)
                 key.SetValue(strName, value);
             return true;
-        });
+        },
+        holds);
 }
 
 bool CRegistry::DeleteKeyTree(const std::string& strKey)

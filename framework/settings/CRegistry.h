@@ -29,9 +29,12 @@
 // kMaxFileSize bytes is read, and opening it never waits; anything else
 // (a pipe, a device) is neither read nor replaced. A file that cannot be
 // parsed or is too large is kept aside as "registry.reg.damaged-<time>" and
-// the store starts empty. The first read under the lock removes the
-// leftovers of interrupted writes. All file access goes through
-// AfxGetOsCalls(). Failures are reported by the result alone.
+// the store starts empty; when the file is a symbolic link, the file it
+// leads to is set aside and the link stays. A file of another user is read
+// but never replaced by one of this user's. The first read under the lock
+// removes the leftovers of interrupted writes. All file access goes through
+// AfxGetOsCalls(). Failures are reported by the result alone; a change that
+// the store refused says why through GetLastRefusal.
 class CRegistry
 {
 public:
@@ -93,6 +96,15 @@ public:
         bool m_bOwner = false; // this batch took the lock, not an outer one
     };
 
+    // Why the last change of this object was not written, where the store
+    // refused it rather than failed.
+    enum class Refusal
+    {
+        None,
+        OtherOwner, // the file belongs to another user
+    };
+    Refusal GetLastRefusal() const { return m_eLastRefusal; }
+
     // A REG_SZ value: the text and its terminating null.
     static Value MakeString(const std::string& strText);
     // A REG_DWORD value: four bytes, least significant first.
@@ -105,8 +117,11 @@ private:
     // Reads the tree under the lock and lets fnChange change it; fnChange
     // returns false when the operation fails, and the file is rewritten only
     // when the tree changed. Returns fnChange's answer, or false when the file
-    // could not be read or written.
-    bool Change(const std::function<bool(CRegistryTree&)>& fnChange);
+    // could not be read or written. fnHolds, when given, tells from the tree
+    // as read that the change would leave it as it is (then fnChange is not
+    // run, and the answer is true).
+    bool Change(const std::function<bool(CRegistryTree&)>& fnChange,
+                const std::function<bool(const CRegistryTree&)>& fnHolds = {});
 
     // The tree last read or written and the file status it was taken with.
     struct Snapshot
@@ -136,15 +151,17 @@ private:
                    const timespec& tmNow) const;
     // Keeps tree as the content of the file of status st, taken after tmBefore.
     void KeepSnapshot(const std::string& strFilePath, const struct stat& st,
-                      const timespec& tmBefore, const CRegistryTree& tree) const;
+                      const timespec& tmBefore, CRegistryTree tree) const;
     // Reads the file into tree, then keeps it as the snapshot when pStat (the
-    // file's status taken after tmBefore, or null) can vouch for it. Holds the
+    // file's status taken after tmBefore, or null) can vouch for it: a copy,
+    // or with bMoveOut the tree itself (tree is then left empty). Holds the
     // lock; the first time, removes stale temporary files first.
     bool LoadAndKeep(const std::string& strFilePath, const struct stat* pStat,
-                     const timespec& tmBefore, CRegistryTree& tree) const;
+                     const timespec& tmBefore, CRegistryTree& tree, bool bMoveOut) const;
 
     std::string m_strFilePath; // empty: the per-user file
     // Shared by copies, which all read the same file; never changed in place.
     mutable std::shared_ptr<const Snapshot> m_pSnapshot;
     mutable bool m_bTidied = false; // stale temporary files looked for
+    Refusal m_eLastRefusal = Refusal::None;
 };

@@ -1,6 +1,7 @@
 #include "framework/settings/CRegistryTree.h"
 
 #include "framework/settings/AfxFoldAscii.h"
+#include "framework/settings/AfxUtf16.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,51 +64,65 @@ std::optional<UINT> ParseHexNumber(std::string_view str)
     return n;
 }
 
-// "01,ab,ff": two digits per byte, blanks allowed around the commas.
-std::optional<std::vector<unsigned char>> ParseHexBytes(std::string_view str)
+// "01,ab,ff": two digits per byte, blanks allowed around the commas; into
+// bytes, which it replaces.
+bool ParseHexBytes(std::string_view str, std::vector<unsigned char>& bytes)
 {
-    std::vector<unsigned char> bytes;
+    bytes.clear();
     str = TrimRight(TrimLeft(str));
     if (str.empty())
-        return bytes;
+        return true;
+    bytes.reserve(str.size() / 3 + 1);
     for (;;)
     {
         std::size_t nComma = str.find(',');
         std::string_view token = TrimRight(TrimLeft(str.substr(0, nComma)));
         if (token.size() != 2 || HexDigit(token[0]) < 0 || HexDigit(token[1]) < 0)
-            return std::nullopt;
+            return false;
         bytes.push_back(static_cast<unsigned char>(HexDigit(token[0]) * 16 + HexDigit(token[1])));
         if (nComma == std::string_view::npos)
-            return bytes;
+            return true;
         str.remove_prefix(nComma + 1);
     }
 }
 
-// Reads a quoted text with \\ and \" escapes from the start of str; advances
-// str past the closing quote.
-std::optional<std::string> ParseQuoted(std::string_view& str)
+// Reads a quoted text with \\ and \" escapes from the start of str and
+// advances str past the closing quote. strText is the text: a part of str
+// itself when it has no escape, else strBuffer, which holds it unescaped.
+bool ParseQuoted(std::string_view& str, std::string_view& strText, std::string& strBuffer)
 {
     if (str.empty() || str.front() != '"')
-        return std::nullopt;
-    std::string strText;
-    std::size_t i = 1;
-    for (; i < str.size(); ++i)
+        return false;
+    std::size_t nEnd = 1;
+    while (nEnd < str.size() && str[nEnd] != '"' && str[nEnd] != '\\')
+        ++nEnd;
+    if (nEnd == str.size())
+        return false;
+    if (str[nEnd] == '"')
+    {
+        strText = str.substr(1, nEnd - 1);
+        str.remove_prefix(nEnd + 1);
+        return true;
+    }
+    strBuffer.assign(str.substr(1, nEnd - 1));
+    for (std::size_t i = nEnd; i < str.size(); ++i)
     {
         char c = str[i];
         if (c == '"')
         {
+            strText = strBuffer;
             str.remove_prefix(i + 1);
-            return strText;
+            return true;
         }
         if (c == '\\')
         {
             if (i + 1 >= str.size() || (str[i + 1] != '\\' && str[i + 1] != '"'))
-                return std::nullopt;
+                return false;
             c = str[++i];
         }
-        strText.push_back(c);
+        strBuffer.push_back(c);
     }
-    return std::nullopt;
+    return false;
 }
 
 void AppendQuoted(std::string& strOut, std::string_view str)
@@ -163,28 +178,31 @@ void AppendValueData(std::string& strOut, const CRegistryTree::Value& value)
     }
 }
 
-std::optional<CRegistryTree::Value> ParseValueData(std::string_view str)
+// The value that the text after "=" gives, into value; strBuffer serves as
+// room for an escaped text.
+bool ParseValueData(std::string_view str, CRegistryTree::Value& value, std::string& strBuffer)
 {
-    CRegistryTree::Value value;
     if (!str.empty() && str.front() == '"')
     {
-        std::optional<std::string> strText = ParseQuoted(str);
-        if (!strText || !TrimLeft(str).empty())
-            return std::nullopt;
+        std::string_view strText;
+        if (!ParseQuoted(str, strText, strBuffer) || !TrimLeft(str).empty())
+            return false;
         value.nType = REG_SZ;
-        value.data.assign(strText->begin(), strText->end());
+        value.data.reserve(strText.size() + 1);
+        value.data.assign(strText.begin(), strText.end());
         value.data.push_back(0);
-        return value;
+        return true;
     }
     if (StartsWithIgnoringCase(str, "dword:"))
     {
         std::optional<UINT> n = ParseHexNumber(str.substr(6));
         if (!n)
-            return std::nullopt;
+            return false;
         value.nType = REG_DWORD;
+        value.data.resize(4);
         for (int i = 0; i < 4; ++i)
-            value.data.push_back(static_cast<unsigned char>(*n >> (8 * i)));
-        return value;
+            value.data[static_cast<std::size_t>(i)] = static_cast<unsigned char>(*n >> (8 * i));
+        return true;
     }
     if (StartsWithIgnoringCase(str, "hex:"))
     {
@@ -195,22 +213,28 @@ std::optional<CRegistryTree::Value> ParseValueData(std::string_view str)
     {
         std::size_t nClose = str.find("):");
         if (nClose == std::string_view::npos)
-            return std::nullopt;
+            return false;
         std::optional<UINT> nType = ParseHexNumber(str.substr(4, nClose - 4));
         if (!nType)
-            return std::nullopt;
+            return false;
         value.nType = *nType;
         str.remove_prefix(nClose + 2);
     }
     else
     {
-        return std::nullopt;
+        return false;
     }
-    std::optional<std::vector<unsigned char>> bytes = ParseHexBytes(str);
-    if (!bytes)
-        return std::nullopt;
-    value.data = std::move(*bytes);
-    return value;
+    return ParseHexBytes(str, value.data);
+}
+
+// The next line of strText, without the blanks around it (and a carriage
+// return at its end); strText is advanced past its line feed.
+std::string_view NextLine(std::string_view& strText)
+{
+    const std::size_t nEnd = strText.find('\n');
+    std::string_view strLine = TrimRight(TrimLeft(strText.substr(0, nEnd)));
+    strText.remove_prefix(nEnd == std::string_view::npos ? strText.size() : nEnd + 1);
+    return strLine;
 }
 
 } // namespace
@@ -229,13 +253,15 @@ bool CRegistryTree::NamesEqual(std::string_view a, std::string_view b)
 
 bool CRegistryTree::IsValidValueName(std::string_view strName)
 {
-    return strName.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
+    return std::none_of(strName.begin(), strName.end(),
+                        [](char c) { return c == '\n' || c == '\r' || c == '\0'; });
 }
 
 bool CRegistryTree::IsValidKeyName(std::string_view strName)
 {
     return !strName.empty() &&
-           strName.find_first_of(std::string_view("\\\n\r\0", 4)) == std::string_view::npos;
+           std::none_of(strName.begin(), strName.end(),
+                        [](char c) { return c == '\\' || c == '\n' || c == '\r' || c == '\0'; });
 }
 
 std::optional<std::vector<std::string>> CRegistryTree::SplitPath(std::string_view strPath)
@@ -256,17 +282,51 @@ std::optional<std::vector<std::string>> CRegistryTree::SplitPath(std::string_vie
 
 std::optional<CRegistryTree> CRegistryTree::Parse(std::string_view strText)
 {
+    if (!strText.starts_with(kUtf16LeMark))
+        return ParseUtf8(strText);
+    const std::optional<std::string> strUtf8 =
+        AfxUtf16LeToUtf8(strText.substr(kUtf16LeMark.size()));
+    std::optional<CRegistryTree> tree;
+    if (strUtf8)
+        tree = ParseUtf8(*strUtf8);
+    if (tree)
+        tree->m_eEncoding = Encoding::Utf16Le;
+    return tree;
+}
+
+std::string CRegistryTree::Format() const
+{
+    std::string strText = FormatUtf8();
+    if (m_eEncoding == Encoding::Utf16Le)
+    {
+        if (std::optional<std::string> strUtf16 = AfxUtf8ToUtf16Le(strText))
+            return std::string(kUtf16LeMark) + *strUtf16;
+    }
+    return strText;
+}
+
+// One pass over the text, line by line, with no copy of a line: a heading's
+// components are looked up or made as they are read, and a value's name and
+// text are taken from the line itself (only an escaped text, or data that
+// goes on over several lines, is put together in a buffer that every line
+// shares).
+std::optional<CRegistryTree> CRegistryTree::ParseUtf8(std::string_view strText)
+{
+    // No text form of a settings file holds a zero byte: one is damage, and
+    // never the end of a name or a path.
+    if (strText.find('\0') != std::string_view::npos)
+        return std::nullopt;
     if (strText.starts_with("\xEF\xBB\xBF"))
         strText.remove_prefix(3);
 
     CRegistryTree tree;
     Key* pKey = nullptr;
     bool bFirstLine = true;
+    std::string strNameBuffer;
+    std::string strDataBuffer;
     while (!strText.empty())
     {
-        std::size_t nEnd = strText.find('\n');
-        std::string_view strLine = TrimRight(TrimLeft(strText.substr(0, nEnd)));
-        strText.remove_prefix(nEnd == std::string_view::npos ? strText.size() : nEnd + 1);
+        std::string_view strLine = NextLine(strText);
         if (strLine.empty() || strLine.front() == ';')
             continue;
         if (bFirstLine)
@@ -278,61 +338,74 @@ std::optional<CRegistryTree> CRegistryTree::Parse(std::string_view strText)
 
         if (strLine.front() == '[')
         {
-            if (strLine.size() < 2 || strLine.back() != ']')
+            pKey = ParseHeading(tree, strLine);
+            if (pKey == nullptr)
                 return std::nullopt;
-            std::optional<std::vector<std::string>> path =
-                SplitPath(strLine.substr(1, strLine.size() - 2));
-            if (!path || !StartsWithIgnoringCase(path->front(), kRootPrefix))
-                return std::nullopt;
-            pKey = &tree.Create(*path);
             continue;
         }
 
         if (pKey == nullptr)
             return std::nullopt;
-        std::string strName;
+        std::string_view strName;
         if (strLine.front() == '@')
         {
             strLine.remove_prefix(1);
         }
-        else
+        else if (!ParseQuoted(strLine, strName, strNameBuffer) || !IsValidValueName(strName))
         {
-            std::optional<std::string> strQuoted = ParseQuoted(strLine);
-            if (!strQuoted || !IsValidValueName(*strQuoted))
-                return std::nullopt;
-            strName = std::move(*strQuoted);
+            return std::nullopt;
         }
         strLine = TrimLeft(strLine);
         if (strLine.empty() || strLine.front() != '=')
             return std::nullopt;
-        strLine = TrimLeft(strLine.substr(1));
+        std::string_view strData = TrimLeft(strLine.substr(1));
 
         // Hexadecimal data may go on over lines that end with a backslash.
-        std::string strData(strLine);
-        if (!strData.starts_with('"'))
+        if (!strData.starts_with('"') && strData.ends_with('\\'))
         {
-            while (!strData.empty() && strData.back() == '\\')
+            strDataBuffer.assign(strData);
+            while (!strDataBuffer.empty() && strDataBuffer.back() == '\\')
             {
-                strData.pop_back();
+                strDataBuffer.pop_back();
                 if (strText.empty())
                     return std::nullopt;
-                nEnd = strText.find('\n');
-                strData += TrimRight(TrimLeft(strText.substr(0, nEnd)));
-                strText.remove_prefix(nEnd == std::string_view::npos ? strText.size() : nEnd + 1);
+                strDataBuffer += NextLine(strText);
             }
+            strData = strDataBuffer;
         }
-        std::optional<Value> value = ParseValueData(strData);
-        if (!value)
+        Value value;
+        if (!ParseValueData(strData, value, strDataBuffer))
             return std::nullopt;
-        pKey->SetValue(strName, std::move(*value));
+        pKey->SetValue(strName, std::move(value));
     }
     return tree;
+}
+
+// The key that a heading line "[HKEY_...\\a\\b]" names, made with every
+// missing component; null when the line is no heading.
+CRegistryTree::Key* CRegistryTree::ParseHeading(CRegistryTree& tree, std::string_view strLine)
+{
+    if (strLine.size() < 2 || strLine.back() != ']')
+        return nullptr;
+    std::string_view strPath = strLine.substr(1, strLine.size() - 2);
+    Key* pKey = &tree.m_root;
+    for (bool bTop = true;; bTop = false)
+    {
+        const std::size_t nSeparator = strPath.find('\\');
+        const std::string_view strName = strPath.substr(0, nSeparator);
+        if (!IsValidKeyName(strName) || (bTop && !StartsWithIgnoringCase(strName, kRootPrefix)))
+            return nullptr;
+        pKey = &pKey->SubKey(strName);
+        if (nSeparator == std::string_view::npos)
+            return pKey;
+        strPath.remove_prefix(nSeparator + 1);
+    }
 }
 
 // A key gets a heading when it has values, or when nothing below it would
 // otherwise show that it exists; other keys are implied by their sub-keys.
 // The walk keeps its own stack, so a key of any depth is written.
-std::string CRegistryTree::Format() const
+std::string CRegistryTree::FormatUtf8() const
 {
     std::string strOut(kHeader);
     strOut += "\n";

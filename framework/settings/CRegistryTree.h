@@ -19,7 +19,10 @@
 //   "Data"=hex:01,02         REG_BINARY; any other type as hex(N):...
 //   @="text"                 the key's unnamed value
 //
-// The text is UTF-8. Key and value names compare ignoring ASCII case and keep
+// The text is UTF-8, or UTF-16 LE after its byte-order mark (as registry
+// exports are), and is written back in the encoding it was read in; a zero
+// byte (a zero character) anywhere in it is damage. Key and value names
+// compare ignoring ASCII case and keep
 // the spelling they were first given; keys and values keep their order. The
 // unnamed root holds the top-level keys, whose names begin with "HKEY_".
 class CRegistryTree
@@ -73,6 +76,23 @@ public:
         // Names exactly (not ignoring case), values and sub-keys in order.
         bool operator==(const Key& other) const;
 
+        // Names hashed and compared ignoring ASCII case, so that any
+        // spelling finds its entry in an index without a folded copy.
+        struct CFoldedHash
+        {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view strName) const;
+        };
+        struct CFoldedEqual
+        {
+            using is_transparent = void;
+            bool operator()(std::string_view a, std::string_view b) const
+            {
+                return NamesEqual(a, b);
+            }
+        };
+        using Index = std::unordered_map<std::string, std::size_t, CFoldedHash, CFoldedEqual>;
+
     private:
         // The key's own name and values, no sub-keys.
         Key ShallowCopy() const;
@@ -82,14 +102,22 @@ public:
         std::vector<Key> m_subKeys;
         // Case-folded name to place in m_values and m_subKeys; empty while
         // there are only a few.
-        std::unordered_map<std::string, std::size_t> m_valueIndex;
-        std::unordered_map<std::string, std::size_t> m_subKeyIndex;
+        Index m_valueIndex;
+        Index m_subKeyIndex;
+    };
+
+    enum class Encoding
+    {
+        Utf8,
+        Utf16Le, // with its byte-order mark
     };
 
     // Parses the text of a settings file; nothing when it is not well formed.
     static std::optional<CRegistryTree> Parse(std::string_view strText);
-    // The text that Parse reads back into an equal tree.
+    // The text that Parse reads back into an equal tree, in the tree's
+    // encoding (UTF-8 when a name or a text is no UTF-8, so nothing is lost).
     std::string Format() const;
+    Encoding GetEncoding() const { return m_eEncoding; }
 
     // Splits "a\b\c" into its components; nothing when a component is not a
     // valid key name.
@@ -114,5 +142,11 @@ public:
     bool operator==(const CRegistryTree&) const = default;
 
 private:
+    // Parse and Format on UTF-8 text.
+    static std::optional<CRegistryTree> ParseUtf8(std::string_view strText);
+    static Key* ParseHeading(CRegistryTree& tree, std::string_view strLine);
+    std::string FormatUtf8() const;
+
     Key m_root;
+    Encoding m_eEncoding = Encoding::Utf8;
 };

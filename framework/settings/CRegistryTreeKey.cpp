@@ -2,6 +2,7 @@
 
 #include "framework/settings/AfxFoldAscii.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -16,7 +17,7 @@ std::string FoldName(std::string_view strName)
     return strFolded;
 }
 
-using Index = std::unordered_map<std::string, std::size_t>;
+using Index = CRegistryTree::Key::Index;
 
 // A key with this many values or sub-keys or fewer is searched name by name;
 // beyond it, through an index of case-folded names.
@@ -43,7 +44,7 @@ std::optional<std::size_t> FindPlace(const Entries& entries, const Index& index,
         }
         return std::nullopt;
     }
-    auto it = index.find(FoldName(strName));
+    auto it = index.find(strName);
     return it == index.end() ? std::nullopt : std::optional<std::size_t>(it->second);
 }
 
@@ -64,7 +65,8 @@ void NoteErased(const Entries& entries, Index& index, std::size_t nPlace, std::s
 {
     if (index.empty())
         return;
-    index.erase(FoldName(strName));
+    if (auto it = index.find(strName); it != index.end())
+        index.erase(it);
     Reindex(index, entries, nPlace, fnNameOf);
 }
 
@@ -79,6 +81,18 @@ const std::string& KeyName(const CRegistryTree::Key& key)
 }
 
 } // namespace
+
+std::size_t CRegistryTree::Key::CFoldedHash::operator()(std::string_view strName) const
+{
+    // FNV-1a over the folded bytes.
+    std::uint64_t nHash = 14695981039346656037ull;
+    for (const char c : strName)
+    {
+        nHash ^= static_cast<unsigned char>(AfxFoldAscii(c));
+        nHash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(nHash);
+}
 
 CRegistryTree::Key::Key(std::string strName) : m_strName(std::move(strName)) {}
 
@@ -132,16 +146,27 @@ CRegistryTree::Key& CRegistryTree::Key::operator=(Key&& other) noexcept
 
 CRegistryTree::Key::~Key()
 {
-    // Sub-keys are taken apart from a list of their own, so that no key is
-    // destroyed while it still holds sub-keys.
-    std::vector<Key> pending = std::move(m_subKeys);
+    // Sub-keys that have sub-keys of their own are taken apart from a list
+    // of their own, so that no key is destroyed while it still holds
+    // sub-keys; the others go where they are.
+    if (m_subKeys.empty())
+        return;
+    std::vector<Key> pending;
+    auto takeApart = [&](Key& key)
+    {
+        for (Key& subKey : key.m_subKeys)
+        {
+            if (!subKey.m_subKeys.empty())
+                pending.push_back(std::move(subKey));
+        }
+        key.m_subKeys.clear();
+    };
+    takeApart(*this);
     while (!pending.empty())
     {
         Key key = std::move(pending.back());
         pending.pop_back();
-        for (Key& subKey : key.m_subKeys)
-            pending.push_back(std::move(subKey));
-        key.m_subKeys.clear();
+        takeApart(key);
     }
 }
 

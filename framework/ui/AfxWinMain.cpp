@@ -8,6 +8,7 @@
 #include "framework/ui/CModalFocusKeeper.h"
 #include "framework/ui/CQtUserInterface.h"
 #include "framework/ui/CSessionEnd.h"
+#include "framework/ui/CSessionQuery.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/CXbelRecentFiles.h"
 
@@ -47,13 +48,7 @@ int AfxWinMain(int argc, char** argv)
         // The desktop asks first whether the program may end; only when it
         // really ends the session (Qt then quits) are the documents closed.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                         [](QSessionManager& manager)
-                         {
-                             CWnd* pMainWnd = AfxGetMainWnd();
-                             if (pMainWnd != nullptr &&
-                                 pMainWnd->SendMessage(WM_QUERYENDSESSION) == 0)
-                                 manager.cancel();
-                         });
+                         [](QSessionManager& manager) { CSessionQuery::Answer(manager); });
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                          []
                          {

@@ -22,7 +22,9 @@ namespace
 // per-user settings folder is put under /dev/null, where no file can ever be,
 // so that those stores read nothing and write nothing, and a dialog's state
 // lasts as long as the dialog.
-void KeepToolkitSettingsUnstored()
+// Qt's dialog reads that store as it is made, so this runs before the base
+// class; it hands the parent through for that.
+QWidget* KeepToolkitSettingsUnstored(QWidget* pParent)
 {
     static const bool bDone = []
     {
@@ -31,6 +33,7 @@ void KeepToolkitSettingsUnstored()
         return true;
     }();
     (void)bDone;
+    return pParent;
 }
 
 // The filter text as shown, then the pattern Qt uses: every file. The shown
@@ -89,7 +92,8 @@ std::string PathBytes(const QString& strPath)
 } // namespace
 
 CQtFileDialog::CQtFileDialog(const CFileDialogRequest& request, QWidget* pParent)
-    : QFileDialog(pParent, AfxToQString(request.strTitle)), m_eKind(request.eKind)
+    : QFileDialog(KeepToolkitSettingsUnstored(pParent), AfxToQString(request.strTitle)),
+      m_eKind(request.eKind)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::HideNameFilterDetails);
@@ -150,7 +154,6 @@ bool CQtFileDialog::Prompt(CFileDialogRequest& request, QWidget* pParent)
         if (!strProposed.starts_with('/'))
             strProposed = StartFolder() + '/' + strProposed;
     }
-    KeepToolkitSettingsUnstored();
     CQtFileDialog dialog(request, pParent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

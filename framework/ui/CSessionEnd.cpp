@@ -88,8 +88,11 @@ void CSessionEnd::End(bool bDisplay)
     m_bEnded = true;
     QObject::disconnect(QAbstractEventDispatcher::instance(), nullptr, &m_endContext, nullptr);
     // Whatever the end takes from the documents before they close belongs
-    // here, first, while everything is alive. Without a display nothing is
+    // here, first, while everything is alive: points that nobody could be
+    // asked about go to recovery files. Without a display nothing is
     // closed: the windows need it.
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->KeepUnsavedDocuments();
     if (!bDisplay)
         return;
     if (CWnd* pMainWnd = AfxGetMainWnd())

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // The application's one document: the points clicked, in click order. The
-// view appends a point by writing m_pt[m_nCount] and then incrementing
-// m_nCount; nothing else checks or notifies.
+// view appends a point by writing m_pt[m_nCount], incrementing m_nCount and
+// marking the document modified; nothing else checks or notifies.
 class CDolmiDoc : public CDocument
 {
 protected: // created by the framework through the run-time class only

@@ -55,11 +55,13 @@ void CDolmiView::OnDraw(CDC* pDC)
 void CDolmiView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CDolmiDoc* pDoc = GetDocument();
-    // The array holds 100 points; a click beyond that adds nothing.
+    // The array holds 100 points; a click beyond that adds nothing and
+    // changes nothing that would need saving.
     if (pDoc->m_nCount >= 0 && pDoc->m_nCount < CDolmiDoc::kMaxPoints)
     {
         pDoc->m_pt[pDoc->m_nCount] = point;
         pDoc->m_nCount++;
+        pDoc->SetModifiedFlag();
     }
     InvalidateRect(nullptr, false);
     CView::OnLButtonDown(nFlags, point);

@@ -91,8 +91,9 @@ e2e_wait_window "Untitled - Dolmi" >/dev/null
 e2e_capture "$shot"
 circles_drawn
 
-# And New works again once the box has gone.
+# And New works again once the box has gone (the points are given up).
 e2e_keys "$win" ctrl+n
+e2e_answer alt+n
 e2e_wait_pixel "$shot" $((wx + 40 - 5)) $((wy + wh - 80)) ffffff
 
 e2e_keys "$win" alt+f x

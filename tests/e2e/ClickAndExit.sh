@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start the installed program, click twice in its view, see the two circles
-# on the screen, then leave through File, Exit with the keyboard.
+# on the screen, then leave through File, Exit with the keyboard, giving the
+# points up at the question whether to save them.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start_x
@@ -24,6 +25,7 @@ for p in "${points[@]}"; do
 done
 
 e2e_keys "$win" alt+f x
+e2e_answer alt+n
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 echo "PASS"

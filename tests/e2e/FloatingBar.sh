@@ -54,12 +54,14 @@ sleep 0.5
 [ "$(e2e_active_window)" = "$win" ] ||
     e2e_fail "a click on the floating bar made window $(e2e_active_window) active, not the main window"
 
-# Ctrl+N, typed without giving the focus back, reaches the main window.
+# Ctrl+N, typed without giving the focus back, reaches the main window (it
+# asks about the point first).
 read -r vx2 vy2 < <(e2e_view_origin "$win" "$shot")
 e2e_click $((vx2 + 450)) $((vy2 + 60))
 e2e_wait_pixel "$shot" $((vx2 + 454)) $((vy2 + 60)) 000000
 xdotool mousemove --sync "$cx" "$cy" click 1
 xdotool key --delay 100 ctrl+n
+e2e_answer alt+n
 e2e_wait_pixel "$shot" $((vx2 + 454)) $((vy2 + 60)) ffffff
 
 # Double-clicking the caption docks the bar at the top, where it was.

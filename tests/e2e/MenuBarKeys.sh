@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # F10 selects the menu bar, as Alt alone does, without opening a menu; Down
-# then opens the first menu (File, whose New clears the view), an access
+# then opens the first menu (File, whose New clears the view once the point
+# is given up), an access
 # letter opens its menu (Help, whose item opens the About box), Esc leaves
 # the menu bar and the view takes clicks again.
 source "$(dirname "$0")/lib.sh"
@@ -24,6 +25,7 @@ e2e_menu_keys Down
 e2e_wait_for "F10 and Down to open a menu" e2e_menu_popup
 e2e_menu_keys Return
 e2e_wait_menu_closed
+e2e_answer alt+n
 e2e_wait_pixel "$shot" $((vx + 104)) $((vy + 100)) ffffff
 
 # F10 and the Help menu's letter; Enter on its one item opens the About box.
@@ -41,6 +43,7 @@ e2e_click $((vx + 200)) $((vy + 100))
 e2e_wait_pixel "$shot" $((vx + 204)) $((vy + 100)) 000000
 
 xdotool key --delay 100 alt+f x
+e2e_answer alt+n
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 echo "PASS"

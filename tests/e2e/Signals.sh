@@ -164,7 +164,18 @@ run_row() {
         expect_ended "$row, SIG$signal" "$status"
         e2e_expect_recent "${expected[@]/#/$files/}"
         expect_files_kept
+        [ "$row" != save-question ] || expect_recovered
     done
+}
+
+# The unsaved points of the save-question row went to a recovery file: the
+# file's point and the clicked one.
+expect_recovered() {
+    local -a recovered=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
+    [ -f "${recovered[0]}" ] && [ ${#recovered[@]} -eq 1 ] ||
+        e2e_fail "no single recovery file: ${recovered[*]}"
+    e2e_expect_points "${recovered[0]}" 10 10 60 60
+    rm -- "${recovered[0]}"
 }
 
 # The display goes while the row's box is open: the program ends with
@@ -215,8 +226,8 @@ boxes)
     run_row about 0 "good other gone" good
     run_row menu 0 "good other gone" good
     run_row bar-menu 0 "good other gone" good
-    # Once a click marks the document modified, the save question joins:
-    # run_row save-question 0 "good other gone" good
+    # A click marks the document modified, so New asks first.
+    run_row save-question 0 "good other gone" good
     ;;
 display)
     run_display_row main-window "good other gone" good

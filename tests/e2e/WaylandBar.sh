@@ -22,6 +22,19 @@ e2e_wait_for "the view to show" view_settled
 read -r vx vy <<<"$settled"
 e2e_sync_weston_pointer
 
+# The question whether to save the clicked points has no X window to find
+# here: No (Alt+N, which nothing else takes) is typed until what it lets
+# happen has happened.
+no_circle_at() {
+    xdotool key alt+n
+    e2e_capture "$shot"
+    [ "$(e2e_pixel "$shot" "$1" "$2")" = ffffff ]
+}
+program_gone() {
+    xdotool key alt+n
+    ! kill -0 "$E2E_DOLMI_PID" 2>/dev/null
+}
+
 # The compositor's pointer is where X's is: a click draws its point there.
 e2e_click $((vx + 100)) $((vy + 300))
 e2e_wait_pixel "$shot" $((vx + 104)) $((vy + 300)) 000000
@@ -29,7 +42,7 @@ mapfile -t docked < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | sed -n 
 [ ${#docked[@]} = 8 ] || e2e_fail "the tool bar shows ${#docked[@]} buttons, not 8: ${docked[*]}"
 # New clears the view, so that only the floating bar is drawn on it.
 e2e_click ${docked[0]}
-e2e_wait_pixel "$shot" $((vx + 104)) $((vy + 300)) ffffff
+e2e_wait_for "New to clear the view" no_circle_at $((vx + 104)) $((vy + 300))
 read -r x7 y7 <<<"${docked[7]}"
 # The view's right and bottom edges, while it is blank. (awk reads to the
 # end: a reader that leaves early may end the writer by SIGPIPE.)
@@ -86,12 +99,12 @@ read -r fx fy fw fh <<<"$drawn"
 
 # The compositor may give the keyboard to the small frame when it is
 # clicked; the main window's keys work there all the same (Ctrl+N clears the
-# point drawn first).
+# point drawn first, once it is given up).
 e2e_click $((vx + 100)) $((vbottom - 40))
 e2e_wait_pixel "$shot" $((vx + 104)) $((vbottom - 40)) 000000
 xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click 1
 xdotool key --delay 100 ctrl+n
-e2e_wait_pixel "$shot" $((vx + 104)) $((vbottom - 40)) ffffff
+e2e_wait_for "New to clear the view" no_circle_at $((vx + 104)) $((vbottom - 40))
 
 # Double-clicked on the caption, the bar docks at the top again.
 xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click --repeat 2 --delay 80 1
@@ -104,6 +117,7 @@ mapfile -t again < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | sed -n 1
 # File, Exit from the keyboard of the main window.
 e2e_click $((vx + 300)) $((vy + 300))
 xdotool key --delay 100 alt+f x
+e2e_wait_for "Exit to end the program" program_gone
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 echo "PASS"

@@ -53,6 +53,9 @@
 #   e2e_frame_rect WIN       prints the window manager's frame as "X Y W H"
 #   e2e_choose_file TITLE NAME  types NAME into the file dialog of that title
 #                            and accepts it with Enter
+#   e2e_answer KEY           answers the box captioned "Dolmi" (the question
+#                            whether to save, a failure message) with a key:
+#                            alt+y, alt+n, Escape, Return
 #   e2e_open_menu WIN KEYS   opens a menu with KEYS and prints its pop-up window
 #   e2e_menu_keys KEY...     types keys into the open pop-up menu
 #   e2e_wait_menu_closed     waits until no pop-up menu is shown
@@ -79,6 +82,8 @@ E2E_PLATFORM= # the program's Qt platform; its own choice when empty
 # The program's settings live here for the whole test, across its runs; a
 # test may put a settings file here before the first start.
 export XDG_CONFIG_HOME="$E2E_WORK/config"
+# Recovery files of unsaved points go here, never to the user's own folder.
+export XDG_STATE_HOME="$E2E_WORK/state"
 # And the desktop's data (the recent files that Dolmi adds to).
 export XDG_DATA_HOME="$E2E_WORK/data"
 
@@ -518,6 +523,13 @@ e2e_choose_file() {
     xdotool type --delay 20 -- "$name"
     xdotool key Return
     e2e_wait_gone "$title"
+}
+
+e2e_answer() {
+    local box
+    box=$(e2e_wait_window Dolmi)
+    e2e_keys "$box" "$1"
+    e2e_wait_gone Dolmi
 }
 
 # The program's visible pop-up menu, if one is open: a window that Qt maps

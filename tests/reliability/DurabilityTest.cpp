@@ -81,9 +81,11 @@ protected:
     std::string m_strPath = m_dir / "points";
 };
 
-// Over an existing file, also an empty one: the copy is written, flushed and
-// closed, and only then renamed over the target; the folder is flushed after
-// the rename. The target itself is never written.
+// Over an existing file, also an empty one: the copy is written and
+// flushed, and only then renamed over the target; it loses its mark and is
+// closed after the rename (so that a kill before it leaves a marked copy),
+// and the folder is flushed after the rename. The target itself is never
+// written.
 TEST_F(DurabilityTest, CopyReachesTheDiskBeforeTheRenameAndTheFolderAfter)
 {
     for (const Bytes& before : {AfxPointFileBytes(kOldPoints), Bytes{}})
@@ -103,10 +105,12 @@ TEST_F(DurabilityTest, CopyReachesTheDiskBeforeTheRenameAndTheFolderAfter)
         const int nLastWrite = FindLast(log, Is(Call::Write, strCopy));
         const int nSync = FindLast(log, Is(Call::Fsync, strCopy));
         const int nClose = FindLast(log, Is(Call::Close, strCopy));
+        const int nUnmark = FindLast(log, Is(Call::Fremovexattr, strCopy));
         ASSERT_GE(nLastWrite, 0);
         EXPECT_LT(nLastWrite, nSync);
-        EXPECT_LT(nSync, nClose);
-        EXPECT_LT(nClose, nRename);
+        EXPECT_LT(nSync, nRename);
+        EXPECT_LT(nRename, nUnmark);
+        EXPECT_LT(nUnmark, nClose);
         EXPECT_GT(Find(log, Is(Call::Fsync, m_dir.Path()), nRename), nRename)
             << "the folder is not flushed after the rename";
         EXPECT_EQ(Find(log, Is(Call::Write, m_strPath)), -1);

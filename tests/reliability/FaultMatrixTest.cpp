@@ -118,6 +118,8 @@ const std::map<Call, std::vector<int>> kErrors = {
     {Call::Fgetxattr, {ENODATA, ENOTSUP, EACCES, EIO, EBADF, ENOMEM}},
     {Call::Fsetxattr, {EPERM, EACCES, ENOSPC, EDQUOT, ENOTSUP, EIO, EBADF}},
     {Call::Fremovexattr, {ENODATA, EPERM, EACCES, ENOTSUP, EIO, EBADF}},
+    {Call::LinkOpenFile,
+     {EEXIST, EACCES, EPERM, ENOSPC, EDQUOT, EROFS, EIO, EMLINK, ENOENT, ENOMEM}},
     {Call::Mkdir, {EACCES, EEXIST, ENOENT, ENOSPC, EROFS, EIO}},
     {Call::Link, {EEXIST, EPERM, EMLINK, ENOSPC, EROFS, EIO}},
     {Call::ReadDir, {EACCES, ENOENT, EIO, ENOMEM}},
@@ -339,12 +341,21 @@ protected:
         if (r.eCall == Call::Stat || r.eCall == Call::Lstat || r.eCall == Call::Access ||
             r.eCall == Call::Statvfs || r.eCall == Call::Realpath)
             return Expectation{};
+        const bool bAfterRename =
+            std::any_of(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(nAt),
+                        [](const Record& x) { return x.eCall == Call::Rename; });
         if (bCopy)
         {
             switch (r.eCall)
             {
+            case Call::Close:
+                // The copy's bytes were flushed before the rename that made
+                // it the file; closing it afterwards cannot lose them.
+                return bAfterRename ? success : failure;
             case Call::Open:
-                // The next name is tried, or the target is written directly.
+            case Call::LinkOpenFile:
+                // The next name is tried, the copy is made under its name
+                // (no /proc), or the target is written directly.
                 return success;
             case Call::Fchown:
             case Call::Fchmod:
@@ -373,9 +384,6 @@ protected:
         // the save.
         if (r.eCall == Call::Open && nErrno == EACCES)
             return success;
-        const bool bAfterRename =
-            std::any_of(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(nAt),
-                        [](const Record& x) { return x.eCall == Call::Rename; });
         if (r.eCall == Call::Close && bAfterRename)
             return success;
         return failure;
@@ -594,8 +602,9 @@ TEST_F(FaultMatrixTest, EveryCallFailsInTurn)
 }
 // The exit step's write of the settings: every call it makes fails in turn.
 // The settings file is then the old one or the new one, whole; no temporary
-// file and no descriptor is left; a failed write, flush or close of the
-// temporary file never goes on to the rename; and the run goes on.
+// file and no descriptor is left; a failed write, flush, lock or close of the
+// temporary file before its rename never goes on to the rename; and the run
+// goes on.
 TEST_F(FaultMatrixTest, SettingsExitWriteEveryCallFailsInTurn)
 {
     const std::string strFolder = m_settings / "dolmi";
@@ -673,8 +682,13 @@ TEST_F(FaultMatrixTest, SettingsExitWriteEveryCallFailsInTurn)
             EXPECT_EQ(after == fresh, bRenamed);
             const auto itFailed = std::find_if(faultyLog.begin(), faultyLog.end(),
                                                [](const Record& r) { return r.bInjected; });
-            // (A short write is no failure: the rest is written after it.)
-            if (itFailed != faultyLog.end() && nErrno != kShortWrite &&
+            // (A short write is no failure: the rest is written after it.
+            // The temporary file is closed after its rename, its bytes
+            // flushed before it.)
+            const bool bFailedBeforeRename =
+                std::none_of(faultyLog.begin(), itFailed,
+                             [](const Record& r) { return r.eCall == Call::Rename; });
+            if (itFailed != faultyLog.end() && nErrno != kShortWrite && bFailedBeforeRename &&
                 itFailed->strPath.find("registry.reg.tmp-") != std::string::npos &&
                 (itFailed->eCall == Call::Write || itFailed->eCall == Call::Fsync ||
                  itFailed->eCall == Call::Close || itFailed->eCall == Call::Flock))

@@ -5,10 +5,10 @@
 // save every name holds the same bytes, getfacl and getfattr say what they
 // said before, owner, group, mode and link count are the same, and no
 // temporary copy is left.
-#include "tests/support/CFakeUserInterface.h"
 #include "tests/reliability/PointFiles.h"
-#include "tests/support/RunAsNobody.h"
+#include "tests/support/CFakeUserInterface.h"
 #include "tests/support/FileIdentityText.h"
+#include "tests/support/RunAsNobody.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // with its old bytes or its complete new ones, and a later load opens it.
 // Written in place (a file with a second hard link), the file may also hold
 // the old or the new bytes followed by bytes that a load does not read.
+#include "framework/file/CMirrorFile.h"
 #include "framework/settings/CRegistry.h"
 #include "tests/reliability/PointFiles.h"
 #include "tests/support/CFakeUserInterface.h"
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -114,12 +116,30 @@ TEST_P(KillTest, LeavesTheOldOrTheNewFile)
             ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL) << nStatus;
             ++nKills;
 
-            // A killed save cannot delete its copy; it is all that may stay.
-            for (const std::string& strCopy : AfxMirrorFiles(m_dir))
+            // A killed save cannot delete its copy; it is all that may stay,
+            // and it is marked, so that the next save takes it for a
+            // leftover once it is old enough.
+            const std::vector<std::string> copies = AfxMirrorFiles(m_dir);
+            for (const std::string& strCopy : copies)
             {
                 ++nLeftCopies;
-                std::filesystem::remove(m_dir / strCopy);
+                const std::string strCopyPath = m_dir / strCopy;
+                char cMark = 0;
+                EXPECT_EQ(::getxattr(strCopyPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 1)
+                    << "an unmarked copy " << strCopy;
+                const timespec times[2] = {{::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0},
+                                           {::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, strCopyPath.c_str(), times, 0), 0);
             }
+            if (!copies.empty() && std::filesystem::exists(m_strPath))
+            {
+                CMirrorFile next;
+                ASSERT_TRUE(next.Open(m_strPath, CFile::modeCreate | CFile::modeReadWrite));
+                next.Abort();
+                EXPECT_TRUE(AfxMirrorFiles(m_dir).empty()) << "the next save left the copy";
+            }
+            for (const std::string& strCopy : AfxMirrorFiles(m_dir))
+                std::filesystem::remove(m_dir / strCopy);
             const std::size_t nNames = c.bSecondLink ? 2u : 1u;
             EXPECT_EQ(m_dir.Names().size(), std::filesystem::exists(m_strPath) ? nNames : 0u);
 

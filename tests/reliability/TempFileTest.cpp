@@ -120,16 +120,25 @@ TEST_F(TempFileTest, LinkInPlaceOfTheMirrorNameIsNotFollowed)
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
 
-        // Every copy is created exclusively, without following a link, and
-        // private; it takes the target's owner and group and then its bits
-        // before the first byte goes into it.
+        // Every copy is made private and without a name, and then named
+        // where no file is (a link never replaces one); or, where no unnamed
+        // file can be made, created exclusively without following a link.
+        // It takes the target's owner and group and then its bits before the
+        // first byte goes into it.
         std::string strCopy;
         for (std::size_t i = 0; i < log.size(); ++i)
         {
             const Record& r = log[i];
+            SCOPED_TRACE(r.strPath);
+            if (r.eCall == Call::Open && (r.nFlags & O_TMPFILE) == O_TMPFILE)
+            {
+                EXPECT_EQ(r.strPath, m_dir.Path());
+                EXPECT_EQ(r.nMode, 0600u);
+            }
+            if (r.eCall == Call::LinkOpenFile && r.nResult == 0)
+                strCopy = r.strPath;
             if (r.eCall != Call::Open || !AfxIsMirrorName(NameOf(r.strPath)))
                 continue;
-            SCOPED_TRACE(r.strPath);
             EXPECT_EQ(r.nFlags & (O_CREAT | O_EXCL | O_NOFOLLOW), O_CREAT | O_EXCL | O_NOFOLLOW);
             EXPECT_EQ(r.nMode, 0600u);
             if (r.nResult >= 0)
@@ -146,9 +155,10 @@ TEST_F(TempFileTest, LinkInPlaceOfTheMirrorNameIsNotFollowed)
             }
             return -1;
         };
-        EXPECT_LT(at(Call::Open), at(Call::Fchown));
+        const int nNamed = std::max(at(Call::Open), at(Call::LinkOpenFile));
+        EXPECT_GE(nNamed, 0);
+        EXPECT_LT(nNamed, at(Call::Fchown));
         EXPECT_LT(at(Call::Fchown), at(Call::Fchmod));
-        EXPECT_LT(at(Call::Open), at(Call::Fchmod));
         EXPECT_LT(at(Call::Fchmod), at(Call::Write));
 
         fs::remove(strPlanted);

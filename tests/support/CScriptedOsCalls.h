@@ -60,8 +60,12 @@ public:
         m_nKillAt = nOrdinal;
         m_eKillPoint = ePoint;
     }
-    // Runs before every open, with the path; a test can put something there.
+    // Runs before every call that opens or names a file (an open, a link of
+    // an open file), with the path; a test can put something there.
     std::function<void(const std::string&)> m_fnBeforeOpen;
+    // Runs before every call, with its kind and the file it concerns, as the
+    // log records them.
+    std::function<void(Call, const std::string&)> m_fnBeforeCall;
 
     const std::vector<Record>& Log() const { return m_log; }
     void ClearLog() { m_log.clear(); }
@@ -240,6 +244,16 @@ public:
         const bool bFail = Begin(Call::Readlink, pszPath).bInjected;
         return End(bFail ? -1 : CPosixOsCalls::Readlink(pszPath, strTarget));
     }
+    int LinkOpenFile(int fd, const char* pszNewPath) override
+    {
+        if (m_fnBeforeOpen)
+            m_fnBeforeOpen(pszNewPath);
+        const bool bFail = Begin(Call::LinkOpenFile, pszNewPath).bInjected;
+        const int nResult = bFail ? -1 : CPosixOsCalls::LinkOpenFile(fd, pszNewPath);
+        if (nResult == 0)
+            m_paths[fd] = pszNewPath; // the file has a name from now on
+        return End(nResult);
+    }
 
     std::string PathOf(int fd) const
     {
@@ -250,6 +264,8 @@ public:
 private:
     Record& Begin(Call eCall, std::string strPath)
     {
+        if (m_fnBeforeCall)
+            m_fnBeforeCall(eCall, strPath);
         if (m_nKillAt == static_cast<int>(m_log.size()) + 1 &&
             m_eKillPoint == KillPoint::BeforeCall)
             std::raise(SIGKILL);
@@ -352,6 +368,8 @@ inline const char* AfxCallName(COsCalls::Call eCall)
         return "readdir";
     case Call::Readlink:
         return "readlink";
+    case Call::LinkOpenFile:
+        return "linkat";
     }
     return "?";
 }

@@ -205,10 +205,28 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WriteIo", Call::Write, 1, EIO, CFileException::hardIO},
         FailureCase{"Flush", Call::Fsync, 1, EIO, CFileException::hardIO},
         FailureCase{"FsyncAtClose", Call::Fsync, 2, ENOSPC, CFileException::diskFull},
-        FailureCase{"Close", Call::Close, 1, EIO, CFileException::hardIO},
         FailureCase{"Rename", Call::Rename, 1, EACCES, CFileException::accessDenied},
         FailureCase{"RenameIo", Call::Rename, 1, EIO, CFileException::hardIO}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.pszName; });
+
+// The copy is closed after the rename, its bytes flushed before it: a
+// failing close then leaves the new file, unmarked, and no copy.
+TEST_F(MirrorFileTest, LateCloseOfTheFlushedCopyKeepsTheSave)
+{
+    CTempDir::WriteBytes(m_strPath, kOld);
+    CScriptedOsCalls os;
+    os.FailOn(Call::Close, 1, EIO);
+    Save(m_strPath);
+    const auto itRename = std::find_if(os.Log().begin(), os.Log().end(),
+                                       [](const auto& r) { return r.eCall == Call::Rename; });
+    const auto itClose = std::find_if(os.Log().begin(), os.Log().end(),
+                                      [](const auto& r) { return r.eCall == Call::Close; });
+    EXPECT_LT(itRename, itClose);
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+    EXPECT_EQ(m_dir.Names(), Names{"points"});
+    char cMark = 0;
+    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
+}
 
 TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
 {
@@ -230,9 +248,10 @@ TEST_F(MirrorFileTest, TakenCopyNameIsSkipped)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
     CScriptedOsCalls os;
-    os.FailOn(Call::Open, 2, EEXIST);
+    os.FailOn(Call::LinkOpenFile, 1, EEXIST);
     Save(m_strPath);
-    EXPECT_EQ(os.CallCount(Call::Open), 4); // lock, taken name, copy, folder
+    EXPECT_EQ(os.CallCount(Call::Open), 3);         // lock, copy, folder
+    EXPECT_EQ(os.CallCount(Call::LinkOpenFile), 2); // the taken name, the next
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     EXPECT_EQ(m_dir.Names(), Names{"points"});
 }
@@ -558,5 +577,81 @@ TEST_F(MirrorFileTest, SaveRemovesOnlyItsOwnStaleCopies)
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     // The saved file does not keep the mark.
     EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
+}
+
+// A file that is moved onto a leftover copy's name just after the copy was
+// examined, before it is removed, is not removed: it is found at that name
+// afterwards.
+TEST_F(MirrorFileTest, SaveKeepsAFileMovedOntoALeftoverAsItIsRemoved)
+{
+    const std::string strLeftover = m_dir / "MFC0A01.TMP";
+    const std::string strNotes = m_dir / "notes";
+    CTempDir::WriteBytes(strLeftover, kOld);
+    ASSERT_EQ(::setxattr(strLeftover.c_str(), CMirrorFile::kMirrorMark, "1", 1, 0), 0);
+    const timespec old[2] = {{::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0},
+                             {::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, strLeftover.c_str(), old, 0), 0);
+    const Bytes notes = {'n', 'o', 't', 'e', 's'};
+    CTempDir::WriteBytes(strNotes, notes);
+    CTempDir::WriteBytes(m_strPath, kOld);
+    bool bMoved = false;
+    {
+        CScriptedOsCalls os;
+        os.m_fnBeforeCall = [&](Call eCall, const std::string& strPath)
+        {
+            if (!bMoved && (eCall == Call::Rename || eCall == Call::Unlink) &&
+                strPath.starts_with(strLeftover))
+            {
+                bMoved = true;
+                std::filesystem::rename(strNotes, strLeftover);
+            }
+        };
+        Save(m_strPath);
+    }
+    ASSERT_TRUE(bMoved) << "the leftover was not removed";
+    EXPECT_EQ(CTempDir::ReadBytes(strLeftover), notes);
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+    EXPECT_EQ(m_dir.Names(), (Names{"MFC0A01.TMP", "points"}));
+}
+
+// A document whose own name has the copies' form is written in place: it
+// never carries the mark, so no later save can take it for a leftover.
+TEST_F(MirrorFileTest, TargetNamedLikeACopyIsWrittenInPlace)
+{
+    const std::string strTarget = m_dir / "MFC0A0B.TMP";
+    CTempDir::WriteBytes(strTarget, kOld);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(strTarget.c_str(), &before), 0);
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open(strTarget, kSaveModes));
+    EXPECT_TRUE(file.WritesInPlace());
+    file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
+    file.Close();
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(strTarget.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(CTempDir::ReadBytes(strTarget), kNew);
+    EXPECT_EQ(m_dir.Names(), Names{"MFC0A0B.TMP"});
+}
+
+// A save killed between its rename and the removal of the mark leaves the
+// file marked; the mark is no part of the file, and the next save drops it.
+TEST_F(MirrorFileTest, MarkLeftOnTheFileGoesAtTheNextSave)
+{
+    CTempDir::WriteBytes(m_strPath, kOld);
+    ASSERT_EQ(::setxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, "1", 1, 0), 0);
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
+    EXPECT_FALSE(file.WritesInPlace());
+    file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
+    file.Close();
+    EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
+    char cMark = 0;
+    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
+    EXPECT_EQ(m_dir.Names(), Names{"points"});
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "framework/settings/CRegistry.h"
 
+#include "framework/file/AfxTempFile.h"
+
 #include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/RunAsNobody.h"
 #include "tests/support/SettingsDir.h"
@@ -13,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -488,14 +491,52 @@ TEST_F(RegistryTest, SetsAsideAFileBeyondTheSizeLimit)
     }
 }
 
-// The leftovers of interrupted writes go at the first read: temporary files
-// of the store that are regular files of this user, older than a minute and
-// not locked by a writer. Nothing else is touched.
+// A change that would take the file past the size limit is not written:
+// the file keeps all it holds and is read again, never set aside.
+TEST_F(RegistryTest, ChangePastTheSizeLimitIsNotWritten)
+{
+    const std::string strValue =
+        "[HKEY_CURRENT_USER\\" + kAppKey + "\\Settings]\n\"PreviewPages\"=dword:00000003\n";
+    std::string strText = "Windows Registry Editor Version 5.00\n\n" + strValue + "\"Pad\"=\"";
+    strText += std::string(CRegistry::kMaxFileSize - 100 - strText.size(), 'x') + "\"\n";
+    WriteStoreFile(strText);
+    ASSERT_EQ(CRegistry().QueryValue(kAppKey + "\\Settings", "PreviewPages"),
+              CRegistry::MakeDword(3));
+    EXPECT_FALSE(m_registry.SetValue(kAppKey + "\\Settings", "Long",
+                                     CRegistry::MakeString(std::string(200, 'y'))));
+    EXPECT_TRUE(m_registry.SetValue(kAppKey + "\\Settings", "Short", CRegistry::MakeDword(1)));
+    EXPECT_EQ(CRegistry().QueryValue(kAppKey + "\\Settings", "PreviewPages"),
+              CRegistry::MakeDword(3));
+    EXPECT_FALSE(CRegistry().QueryValue(kAppKey + "\\Settings", "Long"));
+    EXPECT_EQ(FilesIn(StoreFolder()), (std::vector<fs::path>{"registry.reg", "registry.reg.lock"}));
+}
+
+// A leftover of an interrupted write, as a killed write leaves it: a
+// temporary file's name, the mark, and times a minute past.
+void MakeLeftover(const fs::path& path, bool bMarked = true, bool bOld = true)
+{
+    std::ofstream(path, std::ios::binary) << "partial";
+    if (bMarked)
+    {
+        ASSERT_EQ(::setxattr(path.c_str(), AfxTempFile::kMark, "1", 1, 0), 0);
+    }
+    if (bOld)
+    {
+        const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+}
+
+// The leftovers of interrupted writes go at the first read: files of the
+// temporary files' exact name form that are marked, regular files of this
+// user, older than a minute and not locked by a writer. Nothing else is
+// touched, however like a temporary file its name looks.
 TEST_F(RegistryTest, RemovesOnlyItsOwnStaleTemporaryFiles)
 {
     struct Case
     {
         const char* pszName;
+        bool bMarked;
         bool bOld;
         bool bLocked;
         bool bLink;
@@ -503,13 +544,19 @@ TEST_F(RegistryTest, RemovesOnlyItsOwnStaleTemporaryFiles)
         bool bRemoved;
     };
     const std::vector<Case> cases = {
-        {"registry.reg.tmp-1-stale", true, false, false, false, true},
-        {"registry.reg.tmp-2-young", false, false, false, false, false},
-        {"registry.reg.tmp-3-locked", true, true, false, false, false},
-        {"registry.reg.tmp-4-link", true, false, true, false, false},
-        {"registry.reg.tmp-5-other-owner", true, false, false, true, false},
-        {"registry.reg.damaged-6", true, false, false, false, false},
-        {"other.reg.tmp-7", true, false, false, false, false},
+        {"registry.reg.tmp-1-00000000000000a1", true, true, false, false, false, true},
+        {"registry.reg.tmp-2-00000000000000a2", true, false, false, false, false, false},
+        {"registry.reg.tmp-3-00000000000000a3", true, true, true, false, false, false},
+        {"registry.reg.tmp-4-00000000000000a4", true, true, false, true, false, false},
+        {"registry.reg.tmp-5-00000000000000a5", true, true, false, false, true, false},
+        {"registry.reg.tmp-6-00000000000000a6", false, true, false, false, false, false},
+        {"registry.reg.tmp-notes", false, true, false, false, false, false},
+        {"registry.reg.tmp-backup", true, true, false, false, false, false},
+        {"registry.reg.tmp-7-00000000000000A7", true, true, false, false, false, false},
+        {"registry.reg.tmp-8-00000000000000a8.bak", true, true, false, false, false, false},
+        {"registry.reg.tmp--00000000000000a9", true, true, false, false, false, false},
+        {"registry.reg.damaged-6", true, true, false, false, false, false},
+        {"other.reg.tmp-7-00000000000000aa", true, true, false, false, false, false},
     };
     const bool bRoot = ::geteuid() == 0;
     WriteStoreFile("[HKEY_CURRENT_USER\\software]\n");
@@ -520,17 +567,15 @@ TEST_F(RegistryTest, RemovesOnlyItsOwnStaleTemporaryFiles)
             continue;
         const fs::path path = StoreFolder() / c.pszName;
         if (c.bLink)
-            fs::create_symlink("registry.reg", path);
+        {
+            MakeLeftover(StoreFolder() / "elsewhere");
+            fs::create_symlink("elsewhere", path);
+        }
         else
-            std::ofstream(path, std::ios::binary) << "partial";
+            MakeLeftover(path, c.bMarked, c.bOld);
         if (c.bOtherOwner)
         {
             ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
-        }
-        if (c.bOld)
-        {
-            const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
         }
         if (c.bLocked)
         {
@@ -548,8 +593,40 @@ TEST_F(RegistryTest, RemovesOnlyItsOwnStaleTemporaryFiles)
         EXPECT_EQ(!fs::exists(fs::symlink_status(StoreFolder() / c.pszName)), c.bRemoved)
             << c.pszName;
     }
+    EXPECT_TRUE(fs::exists(StoreFolder() / "elsewhere"));
     for (const int fd : locks)
         ::close(fd);
+}
+
+// A file that is moved onto a leftover's name just after the leftover was
+// examined, before it is removed, is not removed: only the file examined
+// goes, and the other is found at its name afterwards.
+TEST_F(RegistryTest, KeepsAFileMovedOntoALeftoverAsItIsRemoved)
+{
+    WriteStoreFile("[HKEY_CURRENT_USER\\software]\n");
+    const fs::path leftover = StoreFolder() / "registry.reg.tmp-1-00000000000000a1";
+    const fs::path notes = StoreFolder() / "notes";
+    MakeLeftover(leftover);
+    std::ofstream(notes, std::ios::binary) << "the user's notes";
+    bool bMoved = false;
+    {
+        CScriptedOsCalls os;
+        os.m_fnBeforeCall = [&](COsCalls::Call eCall, const std::string& strPath)
+        {
+            if (!bMoved && (eCall == COsCalls::Call::Rename || eCall == COsCalls::Call::Unlink) &&
+                strPath.starts_with(leftover.string()))
+            {
+                bMoved = true;
+                fs::rename(notes, leftover);
+            }
+        };
+        EXPECT_TRUE(m_registry.OpenKey("software"));
+    }
+    ASSERT_TRUE(bMoved) << "the leftover was not removed";
+    std::ifstream in(leftover, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's notes");
+    EXPECT_EQ(FilesIn(StoreFolder()),
+              (std::vector<fs::path>{"registry.reg", "registry.reg.lock", leftover.filename()}));
 }
 
 // As a plain user whose settings folder holds a stale temporary file of
@@ -560,14 +637,10 @@ TEST_F(RegistryTest, LeavesAnotherUsersLeftoverAloneAsAPlainUser)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to become nobody";
     WriteStoreFile("[HKEY_CURRENT_USER\\software]\n");
-    const fs::path own = StoreFolder() / "registry.reg.tmp-1-own";
-    const fs::path roots = StoreFolder() / "registry.reg.tmp-2-root";
-    const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    const fs::path own = StoreFolder() / "registry.reg.tmp-1-0000000000000001";
+    const fs::path roots = StoreFolder() / "registry.reg.tmp-2-0000000000000002";
     for (const fs::path& path : {own, roots})
-    {
-        std::ofstream(path, std::ios::binary) << "partial";
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    }
+        MakeLeftover(path);
     for (const fs::path& path : {m_dir, StoreFolder(), StoreFile(), own})
         ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     const std::string strAnswer = RunAsNobody(
@@ -599,7 +672,8 @@ TEST_F(RegistryTest, TemporaryNamesDifferBetweenProcesses)
                 CRegistry().CreateKey("software\\Probe" + std::to_string(::getpid()));
                 for (const CScriptedOsCalls::Record& r : os.Log())
                 {
-                    if (r.eCall == COsCalls::Call::Open && (r.nFlags & O_EXCL) != 0)
+                    if (r.eCall == COsCalls::Call::LinkOpenFile ||
+                        (r.eCall == COsCalls::Call::Open && (r.nFlags & O_EXCL) != 0))
                         strDrawn = r.strPath.substr(r.strPath.rfind('-') + 1);
                 }
                 return strDrawn;

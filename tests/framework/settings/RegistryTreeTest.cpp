@@ -121,6 +121,87 @@ TEST(RegistryTree, ReadsHeaderCommentsBlankLinesCrLfAndByteOrderMark)
     EXPECT_TRUE(CRegistryTree::Parse(""));
 }
 
+// The UTF-16 LE form of a UTF-8 text, with its byte-order mark, as an
+// export of the registry editor has it.
+std::string Utf16Le(const std::string& strUtf8)
+{
+    std::string strOut = "\xFF\xFE";
+    for (std::size_t i = 0; i < strUtf8.size();)
+    {
+        const auto c = static_cast<unsigned char>(strUtf8[i]);
+        char32_t nCode = c;
+        std::size_t nLength = 1;
+        if (c >= 0xF0)
+            nCode = c & 0x07, nLength = 4;
+        else if (c >= 0xE0)
+            nCode = c & 0x0F, nLength = 3;
+        else if (c >= 0xC0)
+            nCode = c & 0x1F, nLength = 2;
+        for (std::size_t k = 1; k < nLength; ++k)
+            nCode = (nCode << 6) | (static_cast<unsigned char>(strUtf8[i + k]) & 0x3F);
+        i += nLength;
+        auto unit = [&](char32_t n)
+        {
+            strOut.push_back(static_cast<char>(n & 0xFF));
+            strOut.push_back(static_cast<char>(n >> 8));
+        };
+        if (nCode >= 0x10000)
+        {
+            unit(0xD800 + ((nCode - 0x10000) >> 10));
+            unit(0xDC00 + ((nCode - 0x10000) & 0x3FF));
+        }
+        else
+            unit(nCode);
+    }
+    return strOut;
+}
+
+// An export in UTF-16 LE is read as the same text in UTF-8 would be, and is
+// written back in UTF-16 LE; bytes that are no UTF-16 are damage.
+TEST(RegistryTree, ReadsAndWritesBackUtf16Exports)
+{
+    const std::string strText = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\software\\로컬 응용 프로그램\\Dolmi]\r\n"
+                                "\"File1\"=\"/home/me/점 \xF0\x9F\x98\x80\"\r\n";
+    std::optional<CRegistryTree> tree = CRegistryTree::Parse(Utf16Le(strText));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->GetEncoding(), CRegistryTree::Encoding::Utf16Le);
+    const std::string strKey = "HKEY_CURRENT_USER\\software\\로컬 응용 프로그램\\Dolmi";
+    ASSERT_NE(Lookup(*tree, strKey, "File1"), nullptr);
+    EXPECT_EQ(*Lookup(*tree, strKey, "File1"), Text("/home/me/점 \xF0\x9F\x98\x80"));
+
+    tree->Create(*CRegistryTree::SplitPath(strKey + "\\Settings"));
+    const std::string strWritten = tree->Format();
+    std::optional<CRegistryTree> utf8 = CRegistryTree::Parse(strText);
+    ASSERT_TRUE(utf8);
+    utf8->Create(*CRegistryTree::SplitPath(strKey + "\\Settings"));
+    EXPECT_EQ(strWritten, Utf16Le(utf8->Format()));
+    EXPECT_EQ(CRegistryTree::Parse(strWritten), tree);
+
+    for (const std::string& strBad :
+         {Utf16Le(strText) + "x", Utf16Le(strText) + std::string("\x00\xD8", 2),
+          Utf16Le(strText) + std::string("\x00\xDC\x41\x00", 4)})
+        EXPECT_FALSE(CRegistryTree::Parse(strBad));
+}
+
+// A zero byte is never part of the text: in a value, a name, a heading or a
+// comment it is damage, not the end of a path.
+TEST(RegistryTree, RefusesAZeroByteAnywhere)
+{
+    const std::string strKey = "[HKEY_CURRENT_USER\\k]\n";
+    for (const std::string& strText :
+         {strKey + std::string("\"File1\"=\"/home/me/a\0/etc/passwd\"\n", 32),
+          strKey + std::string("\"Fi\0le1\"=\"/a\"\n", 15),
+          std::string("[HKEY_CURRENT_USER\\k\0]\n", 23), strKey + std::string("; a\0\n", 5)})
+    {
+        ASSERT_NE(strText.find('\0'), std::string::npos);
+        EXPECT_FALSE(CRegistryTree::Parse(strText)) << strText;
+    }
+    EXPECT_FALSE(
+        CRegistryTree::Parse(Utf16Le(strKey + "\"File1\"=\"/a\"\n") + std::string("\0\0", 2)));
+    EXPECT_TRUE(CRegistryTree::Parse(strKey + "\"File1\"=hex(1):2f,00,61,00\n"));
+}
+
 TEST(RegistryTree, MergesHeadingsAndValuesThatDifferOnlyInAsciiCase)
 {
     std::optional<CRegistryTree> tree =

@@ -595,13 +595,16 @@ TEST_F(CommandsTest, FailedOleInitialisationEndsStartUp)
     EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
 }
 
-TEST_F(CommandsTest, NewAfterClicksAsksNothing)
+// Points that need no saving (the document is not modified) go without a
+// question; SaveQuestionTest asks about the others.
+TEST_F(CommandsTest, NewOfAnUnmodifiedDocumentAsksNothing)
 {
     const std::string strPath = m_dir / "points";
     CTempDir::WriteBytes(strPath, g_twoPoints);
     ASSERT_TRUE(Start({strPath}));
     CDolmiDoc* pDoc = Document();
     pDoc->m_nCount = 3;
+    ASSERT_FALSE(pDoc->IsModified());
     CModalDriver driver;
     Command(ID_FILE_NEW);
     EXPECT_EQ(driver.Handled(), 0);
@@ -612,10 +615,11 @@ TEST_F(CommandsTest, NewAfterClicksAsksNothing)
     EXPECT_EQ(RecentFile(0), strPath);
 }
 
-TEST_F(CommandsTest, ExitClosesEverythingWithoutAQuestion)
+TEST_F(CommandsTest, ExitOfAnUnmodifiedDocumentClosesEverythingWithoutAQuestion)
 {
     ASSERT_TRUE(Start());
     Document()->m_nCount = 2;
+    ASSERT_FALSE(Document()->IsModified());
     CModalDriver driver;
     Command(ID_APP_EXIT);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -845,15 +849,16 @@ TEST_F(CommandsTest, LinksAreFollowedOnlyOnceTheMainWindowExists)
     EXPECT_EQ(RecentFile(0), strTarget);
     EXPECT_EQ(RecentFile(1), strLink);
 }
-// The end of the desktop session: the query is answered yes without a
-// question, even with unsaved clicks; the end closes the document and its
+// The end of the desktop session: with nothing to save, the query is
+// answered yes without a question; the end closes the document and its
 // window, and the exit step then writes the recent-file list.
-TEST_F(CommandsTest, EndOfSessionAsksNothingAndWritesTheList)
+TEST_F(CommandsTest, EndOfSessionOfAnUnmodifiedDocumentAsksNothingAndWritesTheList)
 {
     const std::string strPath = m_dir / "points";
     CTempDir::WriteBytes(strPath, g_twoPoints);
     ASSERT_TRUE(Start({"points"}));
     Document()->m_nCount = 3;
+    ASSERT_FALSE(Document()->IsModified());
 
     CModalDriver driver;
     EXPECT_NE(m_pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION), 0);

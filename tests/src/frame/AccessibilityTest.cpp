@@ -127,6 +127,7 @@ TEST_F(AccessibilityTest, PressActionRunsTheCommandOnceTheRequestIsAnswered)
     Click(QPoint(40, 40));
     Settle();
     ASSERT_EQ(Doc()->m_nCount, 1);
+    Doc()->SetModifiedFlag(false); // as if saved: New asks nothing
     QAccessibleInterface* pNew = ButtonNamed(QString::fromUtf8("새로 만들기"));
     ASSERT_NE(pNew, nullptr);
     pNew->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

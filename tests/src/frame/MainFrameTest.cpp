@@ -157,6 +157,7 @@ TEST_F(MainFrame, MenuChoiceRunsItsCommandAfterTheMenuCloses)
 {
     Click({20, 20});
     ASSERT_EQ(Doc()->m_nCount, 1);
+    Doc()->SetModifiedFlag(false); // as if saved: New asks nothing
     QMenu* pFile = Open(0);
     QAction* pNew = Item(pFile, ID_FILE_NEW);
     ASSERT_NE(pNew, nullptr);
@@ -369,6 +370,7 @@ TEST_F(MainFrame, KeysRunOnlyCommandsThatAreEnabled)
     for (const Case& c : cases)
     {
         Click({30, 30});
+        Doc()->SetModifiedFlag(false); // as if saved: New asks nothing
         int nCount = Doc()->m_nCount;
         std::string strTitle = Frame()->GetWindowText();
         std::string strPane = MessagePane();
@@ -400,6 +402,7 @@ TEST_F(MainFrame, ItemKeysRunTheirCommandOnceThroughTheAcceleratorTable)
         SCOPED_TRACE(static_cast<int>(eState));
         Click({30, 30});
         ASSERT_GT(Doc()->m_nCount, 0);
+        Doc()->SetModifiedFlag(false); // as if saved: New asks nothing
         ViewWidget()->setFocus();
         if (eState == EState::MenuBarSelected)
         {

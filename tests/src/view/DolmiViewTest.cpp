@@ -95,12 +95,13 @@ TEST_F(DolmiView, EmptyViewShowsOnlyTheWindowColour)
 TEST_F(DolmiView, ClicksAddPointsInOrderAndDrawTheirCircles)
 {
     const std::vector<QPoint> clicks = {{30, 40}, {100, 60}, {30, 40}, {61, 23}};
+    EXPECT_FALSE(Doc()->IsModified());
     for (QPoint pt : clicks)
         Click(pt);
     ASSERT_EQ(Doc()->m_nCount, static_cast<int>(clicks.size()));
     for (std::size_t i = 0; i < clicks.size(); ++i)
         EXPECT_EQ(Doc()->m_pt[i], CPoint(clicks[i].x(), clicks[i].y())) << i;
-    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(Doc()->IsModified());
 
     QImage image = Picture();
     for (QPoint pt : clicks)
@@ -144,15 +145,21 @@ TEST_F(DolmiView, OtherButtonsReleasesAndMovesAddNothing)
     QTest::mouseMove(ViewWidget(), QPoint(60, 60) + ClientOrigin());
     QTest::mouseMove(ViewWidget(), QPoint(70, 65) + ClientOrigin());
     EXPECT_EQ(Doc()->m_nCount, 0);
+    EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(CountBlack(Picture()), 0);
 }
 
 TEST_F(DolmiView, TheHundredAndFirstClickAddsNothing)
 {
-    for (int i = 0; i < 101; ++i)
+    for (int i = 0; i < 100; ++i)
         Click(QPoint(10 + (i % 20) * 8, 10 + (i / 20) * 8));
     EXPECT_EQ(Doc()->m_nCount, 100);
+    // Saved, say: the click that adds nothing changes nothing to save.
+    Doc()->SetModifiedFlag(false);
+    Click(QPoint(10, 50));
+    EXPECT_EQ(Doc()->m_nCount, 100);
     EXPECT_EQ(Doc()->m_pt[99], CPoint(10 + 19 * 8, 10 + 4 * 8));
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 TEST_F(DolmiView, ClickRedrawsWithoutErasingAndNewErases)
@@ -167,7 +174,9 @@ TEST_F(DolmiView, ClickRedrawsWithoutErasingAndNewErases)
     ExpectCircleAt(kept, {40, 40});
     ExpectCircleAt(kept, {120, 40});
 
-    // New empties the document and erases the whole view.
+    // New empties the document and erases the whole view (the click is
+    // given up first, so that no question stands in the way).
+    Doc()->SetModifiedFlag(false);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     EXPECT_EQ(Doc()->m_nCount, 0);
     EXPECT_EQ(CountBlack(Picture()), 0);
@@ -225,6 +234,7 @@ TEST_F(DolmiView, OnlyPaintingWithoutEraseKeepsOldCircles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.szWhat);
+        Doc()->SetModifiedFlag(false); // the last case's clicks go without a question
         Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
         Click(ptLeft);
         Click(ptRight);

@@ -100,6 +100,7 @@ protected:
     {
         const std::string strShort = m_dir / "short";
         CTempDir::WriteBytes(strShort, {1, 0, 0});
+        Doc()->SetModifiedFlag(false); // the clicks are given up without a question
         CModalDriver driver;
         driver.Then([](QWidget* pWidget)
                     { QMetaObject::invokeMethod(pWidget, "accept", Qt::QueuedConnection); });
@@ -154,6 +155,7 @@ TEST_F(Expose, UncoveringAnUpToDateViewPaintsNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.szWhat);
+        Doc()->SetModifiedFlag(false); // the last case's clicks go without a question
         Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
         c.prepare();
         const QImage before = Picture();
