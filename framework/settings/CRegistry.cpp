@@ -1,5 +1,6 @@
 #include "framework/settings/CRegistry.h"
 
+#include "framework/file/AfxPath.h"
 #include "framework/file/COsCalls.h"
 #include "framework/settings/AfxRegistryFile.h"
 #include "framework/settings/AfxRegistryLock.h"
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,26 +34,8 @@ CRegistry::CRegistry(std::string strFilePath) : m_strFilePath(std::move(strFileP
 
 std::string CRegistry::GetUserFilePath()
 {
-    const char* pszConfig = std::getenv("XDG_CONFIG_HOME");
-    std::string strConfig;
-    if (pszConfig != nullptr && pszConfig[0] == '/')
-    {
-        strConfig = pszConfig;
-    }
-    else
-    {
-        const char* pszHome = std::getenv("HOME");
-        std::string strHome = pszHome != nullptr ? pszHome : "";
-        if (strHome.empty())
-        {
-            if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
-                strHome = pw->pw_dir;
-        }
-        if (strHome.empty())
-            return {};
-        strConfig = strHome + "/.config";
-    }
-    return strConfig + "/dolmi/registry.reg";
+    const std::string strConfig = AfxGetUserBaseFolder("XDG_CONFIG_HOME", ".config");
+    return strConfig.empty() ? std::string() : strConfig + "/dolmi/registry.reg";
 }
 
 std::string CRegistry::GetFilePath() const
