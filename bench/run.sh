@@ -43,8 +43,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Private settings, data and runtime folders; the same for both programs.
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+# Private settings, data, state and runtime folders; the same for both programs
+# (a program ended with clicked points leaves a recovery file in the state one).
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM

@@ -71,7 +71,7 @@ const EndCase endCases[] = {
      {
          other.show();
          other.activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other, TestTimeLimit::LeftMs()));
      }},
 };
 

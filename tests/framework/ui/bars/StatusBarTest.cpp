@@ -1,12 +1,12 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QTest>
-#include <QWindow>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTest>
+#include <QWindow>
 
 namespace
 {
@@ -147,7 +147,7 @@ TEST(LockKeys, WithoutALightEachPressTogglesItsKey)
     ASSERT_EQ(AfxGetKeyState(VK_SCROLL), 0);
     QWidget window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestTimeLimit::LeftMs()));
     QWindow* pWindow = window.windowHandle();
     QTest::keyClick(pWindow, Qt::Key_ScrollLock);
     EXPECT_EQ(AfxGetKeyState(VK_SCROLL) & 1, 1);
