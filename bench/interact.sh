@@ -211,7 +211,8 @@ few=$work/points80
 latency_config=$work/latency-config
 rm -rf "$latency_config"
 mkdir -p "$latency_config"
-[ -z "${XDG_CONFIG_HOME:-}" ] || cp -a "$XDG_CONFIG_HOME/." "$latency_config/"
+config=${XDG_CONFIG_HOME:-$HOME/.config}
+[ ! -d "$config/dolmi" ] || cp -a "$config/dolmi" "$latency_config/"
 XDG_CONFIG_HOME=$latency_config start ":$(head -n 1 "$work/proxy.display")" "$few"
 "$xdrive" latency $((vx + 40)) $((vy + 450)) 30 15 >"$work/latency"
 echo "remote_click_ms $(sort -n "$work/latency" | sed -n 8p)"
