@@ -206,7 +206,14 @@ few=$work/points80
     for ((i = 0; i < 80; i++)); do bytes+=$(le32 $((10 + (i * 37) % 600)))$(le32 $((10 + (i * 53) % 400))); done
     printf '%b' "$bytes"
 } >"$few"
-start ":$(head -n 1 "$work/proxy.display")" "$few"
+# Its own copy of the settings, so that the 80-point file joins no recent-file
+# list that the later runs show in their File menu.
+latency_config=$work/latency-config
+rm -rf "$latency_config"
+mkdir -p "$latency_config"
+config=${XDG_CONFIG_HOME:-$HOME/.config}
+[ ! -d "$config/dolmi" ] || cp -a "$config/dolmi" "$latency_config/"
+XDG_CONFIG_HOME=$latency_config start ":$(head -n 1 "$work/proxy.display")" "$few"
 "$xdrive" latency $((vx + 40)) $((vy + 450)) 30 15 >"$work/latency"
 echo "remote_click_ms $(sort -n "$work/latency" | sed -n 8p)"
 stop

@@ -27,6 +27,13 @@ bool CIdleRequest::eventFilter(QObject*, QEvent* pEvent)
     {
     case QEvent::MouseMove:
     case QEvent::HoverMove:
+    // The pointer crossing into or out of a widget, also where a window
+    // that covered it comes or goes under a still pointer: no update
+    // handler looks at where the pointer is.
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
     case QEvent::Paint:
     case QEvent::UpdateRequest:
     case QEvent::Expose:

@@ -2,8 +2,9 @@
 
 // Qt side: whether the event loop owes the program an idle pass. Installed on
 // the application, it notes every event that can change what an update
-// handler finds. Painting changes nothing of it, nor does a pointer move by
-// itself: a move asks for a pass only where a window's handler takes it
+// handler finds. Painting changes nothing of it, nor does the pointer
+// crossing a widget's edge, nor a pointer move by itself: a move asks for a
+// pass only where a window's handler takes it
 // (AfxWndBridge::DispatchMouseEvent). State that changes without any event
 // (a report read by a native event filter) asks with Request.
 

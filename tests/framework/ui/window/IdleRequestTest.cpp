@@ -1,6 +1,6 @@
 // Which events leave the loop owing an idle pass: every event that can change
-// what an update handler finds, but no paint, and no pointer move that no
-// window handles.
+// what an update handler finds, but no paint, no pointer move that no window
+// handles, and no crossing of a window's edge by the pointer.
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CIdleRequest.h"
 #include "framework/ui/CWnd.h"
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEnterEvent>
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -33,6 +35,26 @@ void Move(QWidget* pWidget)
     QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), pWidget->mapToGlobal(QPointF(20, 20)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pWidget, &move);
+}
+
+// What Qt sends where the pointer comes into a widget (or a window that
+// covered it goes away under a still pointer), and where it leaves.
+void Cross(QWidget* pWidget, bool bEnter)
+{
+    const QPointF pt(20, 20), ptGlobal = pWidget->mapToGlobal(pt);
+    if (bEnter)
+    {
+        QEnterEvent enter(pt, pt, ptGlobal);
+        QCoreApplication::sendEvent(pWidget, &enter);
+    }
+    else
+    {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(pWidget, &leave);
+    }
+    QHoverEvent hover(bEnter ? QEvent::HoverEnter : QEvent::HoverLeave, pt, ptGlobal,
+                      bEnter ? QPointF(-1, -1) : pt);
+    QCoreApplication::sendEvent(pWidget, &hover);
 }
 
 class IdleRequest : public ::testing::Test
@@ -74,6 +96,8 @@ TEST_F(IdleRequest, OwedAfterEventsThatCanChangeStateOnly)
         {"a pointer move no window handles", [&] { Move(pPlain); }, false},
         {"a pointer move a window handles", [&] { Move(pMove); }, true},
         {"a paint", [&] { pPlain->repaint(); }, false},
+        {"the pointer coming into a window", [&] { Cross(pMove, true); }, false},
+        {"the pointer leaving a window", [&] { Cross(pMove, false); }, false},
         {"a key press", [&] { QTest::keyClick(pPlain, Qt::Key_A); }, true},
         {"a click", [&] { QTest::mouseClick(pPlain, Qt::LeftButton, {}, QPoint(5, 5)); }, true},
         {"a posted message",
