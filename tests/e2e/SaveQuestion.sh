@@ -91,10 +91,8 @@ kill -s TERM "$E2E_DOLMI_PID"
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "SIGTERM ended the program with status $E2E_EXIT_STATUS"
 shopt -s nullglob
-recovered=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
-[ ${#recovered[@]} = 1 ] || e2e_fail "not one recovery file: ${recovered[*]}"
-e2e_expect_points "${recovered[0]}" 300 200 400 100 420 130
-grep -qxF "dolmi: unsaved changes of \"other\" kept in ${recovered[0]}" "$E2E_WORK/dolmi.log" ||
+e2e_expect_recovered 300 200 400 100 420 130
+grep -qxF "dolmi: unsaved changes of \"other\" kept in $E2E_RECOVERED" "$E2E_WORK/dolmi.log" ||
     e2e_fail "standard error does not name the recovery file: $(cat "$E2E_WORK/dolmi.log")"
 [ "$(stat -c %a "$XDG_STATE_HOME/dolmi")" = 700 ] || e2e_fail "the recovery folder is not private"
 e2e_expect_points "$files/other" 300 200
@@ -103,8 +101,8 @@ e2e_expect_points "$files/other" 300 200
 e2e_start_dolmi
 view_of "Untitled - Dolmi"
 e2e_keys "$win" ctrl+o
-e2e_choose_file Open "${recovered[0]}"
-view_of "$(basename "${recovered[0]}") - Dolmi"
+e2e_choose_file Open "$E2E_RECOVERED"
+view_of "$(basename "$E2E_RECOVERED") - Dolmi"
 e2e_wait_pixel "$shot" $((vx + 295)) $((vy + 200)) 000000
 e2e_expect_circle "$shot" $((vx + 400)) $((vy + 100))
 e2e_expect_circle "$shot" $((vx + 420)) $((vy + 130))
@@ -128,7 +126,7 @@ grep -q '^dolmi: unsaved changes of "Untitled" could not be kept: ' "$E2E_WORK/d
     e2e_fail "standard error does not say that the points could not be kept: $(cat "$E2E_WORK/dolmi.log")"
 
 # The display goes away under unsaved points: they are kept too.
-rm -f "${recovered[0]}"
+rm -f "$E2E_RECOVERED"
 e2e_start_dolmi
 view_of "Untitled - Dolmi"
 click_points 80 90 130 140
@@ -136,7 +134,5 @@ kill "$E2E_XVFB_PID"
 wait "$E2E_XVFB_PID" 2>/dev/null || true
 E2E_XVFB_PID=
 e2e_wait_exit
-recovered=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
-[ ${#recovered[@]} = 1 ] || e2e_fail "the lost display left not one recovery file: ${recovered[*]}"
-e2e_expect_points "${recovered[0]}" 80 90 130 140
+e2e_expect_recovered 80 90 130 140
 echo "PASS"

@@ -50,19 +50,17 @@ e2e_expect_circle "$shot" $((vx + 100)) $((vy + 100))
 echo shutdown-none >&7
 wait_event "save-yourself-done success=1" 1
 shopt -s nullglob
-recovered=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
-[ ${#recovered[@]} = 1 ] || e2e_fail "not one recovery file: ${recovered[*]}"
-e2e_expect_points "${recovered[0]}" 100 100 150 120
+e2e_expect_recovered 100 100 150 120
 [ "$(sm_events interact-request)" = 1 ] || e2e_fail "the program asked to interact when it might not"
 e2e_expect_no_window '^Dolmi$'
 echo die >&7
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the end of the session ended the program with status $E2E_EXIT_STATUS"
-grep -qxF "dolmi: unsaved changes of \"Untitled\" kept in ${recovered[0]}" "$E2E_WORK/dolmi.log" ||
+grep -qxF "dolmi: unsaved changes of \"Untitled\" kept in $E2E_RECOVERED" "$E2E_WORK/dolmi.log" ||
     e2e_fail "standard error does not name the recovery file: $(cat "$E2E_WORK/dolmi.log")"
 
 # No at the question: the log-out goes on, the points are dropped, no file.
-rm -f "${recovered[@]}"
+rm -f "$E2E_RECOVERED"
 e2e_start_dolmi
 win=$(e2e_wait_window "Untitled - Dolmi")
 wait_event registered 2

@@ -171,11 +171,8 @@ run_row() {
 # The unsaved points of the save-question row went to a recovery file: the
 # file's point and the clicked one.
 expect_recovered() {
-    local -a recovered=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
-    [ -f "${recovered[0]}" ] && [ ${#recovered[@]} -eq 1 ] ||
-        e2e_fail "no single recovery file: ${recovered[*]}"
-    e2e_expect_points "${recovered[0]}" 10 10 60 60
-    rm -- "${recovered[0]}"
+    e2e_expect_recovered 10 10 60 60
+    rm -- "$E2E_RECOVERED"
 }
 
 # The display goes while the row's box is open: the program ends with

@@ -65,6 +65,8 @@
 #   e2e_write_points FILE X Y ...   writes a point file of these points
 #   e2e_expect_points FILE X Y ...  checks a point file's bytes exactly
 #   e2e_expect_recent PATH ...      checks the stored recent-file list
+#   e2e_expect_recovered X Y ...    checks that one recovery file exists and
+#                            holds these points; its path in E2E_RECOVERED
 
 set -euo pipefail
 
@@ -626,4 +628,11 @@ e2e_expect_recent() {
     actual=$(e2e_stored_recent)
     [ "$actual" = "$expected" ] ||
         e2e_fail "the stored recent-file list is '${actual//$'\n'/, }', not '${expected//$'\n'/, }'"
+}
+
+e2e_expect_recovered() {
+    local -a found=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
+    [ -f "${found[0]}" ] && [ ${#found[@]} = 1 ] || e2e_fail "not one recovery file: ${found[*]}"
+    e2e_expect_points "${found[0]}" "$@"
+    E2E_RECOVERED=${found[0]}
 }
