@@ -13,14 +13,11 @@
 #include "framework/doc/CDocument.h"
 #include "framework/doc/CWndLinks.h"
 #include "framework/file/AfxPath.h"
+#include "framework/file/AfxStandardError.h"
 #include "framework/resource/AfxResource.h"
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <optional>
-#include <poll.h>
-#include <unistd.h>
 #include <utility>
 
 namespace
@@ -184,10 +181,9 @@ void CWinApp::SaveStdProfileSettings()
         // Registry failures are silent, but a refusal to replace another
         // user's file is worth a line: the user can mend it.
         if (m_profile.GetRegistry().GetLastRefusal() == CRegistry::Refusal::OtherOwner)
-            std::fprintf(stderr,
-                         "dolmi: the recent-file list was not written: %s belongs to another "
-                         "user\n",
-                         m_profile.GetRegistry().GetFilePath().c_str());
+            AfxSayOnStandardError(m_strExeName + ": the recent-file list was not written: " +
+                                  m_profile.GetRegistry().GetFilePath() +
+                                  " belongs to another user");
     }
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(g_pszSettings, g_pszPreviewPages, static_cast<int>(m_nNumPreviewPages));
@@ -257,23 +253,6 @@ void CWinApp::CloseAllDocuments(bool bEndSession)
 
 namespace
 {
-// One line on standard error, as the program ends: never ended by a reader
-// that went away (SIGPIPE), never held up by one that stopped reading.
-void SayOnStandardError(const std::string& strText)
-{
-    const std::string strLine = strText + "\n";
-    pollfd pfd = {STDERR_FILENO, POLLOUT, 0};
-    if (::poll(&pfd, 1, 1000) != 1 || (pfd.revents & POLLOUT) == 0)
-        return;
-    struct sigaction ignore = {};
-    struct sigaction previous = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &previous);
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, strLine.data(), strLine.size());
-    ::sigaction(SIGPIPE, &previous, nullptr);
-}
-
 std::vector<CDocument*> DocumentsOf(const CDocManager* pDocManager)
 {
     std::vector<CDocument*> documents;
@@ -308,10 +287,10 @@ void CWinApp::KeepUnsavedDocuments()
         if (const std::optional<std::string> strPath = AfxWriteRecoveryFile(*pDoc, strFailure))
         {
             pDoc->SettleChanges();
-            SayOnStandardError(strWhose + " kept in " + *strPath);
+            AfxSayOnStandardError(strWhose + " kept in " + *strPath);
         }
         else
-            SayOnStandardError(strWhose + " could not be kept: " + strFailure);
+            AfxSayOnStandardError(strWhose + " could not be kept: " + strFailure);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "framework/ui/CDisplayOpenCheck.h"
 
+#include "framework/file/AfxStandardError.h"
+
 #include <QString>
 
 #include <cstdlib>
@@ -90,17 +92,8 @@ void CDisplayOpenCheck::HoldMessage(QtMsgType eType, const QMessageLogContext& c
 
 void CDisplayOpenCheck::Fail()
 {
-    const std::string strLine = m_strProgram + ": " +
-                                DescribeFailure(m_platforms, m_strXDisplay, m_strWaylandDisplay) +
-                                '\n';
-    for (std::size_t nDone = 0; nDone < strLine.size();)
-    {
-        const ssize_t nWritten =
-            ::write(STDERR_FILENO, strLine.data() + nDone, strLine.size() - nDone);
-        if (nWritten <= 0)
-            break;
-        nDone += static_cast<std::size_t>(nWritten);
-    }
+    AfxSayOnStandardError(m_strProgram + ": " +
+                          DescribeFailure(m_platforms, m_strXDisplay, m_strWaylandDisplay));
     // Nothing has started that would need an orderly end: no settings are
     // read, no window exists.
     std::_Exit(1);

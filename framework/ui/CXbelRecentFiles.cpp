@@ -1,5 +1,7 @@
 #include "framework/ui/CXbelRecentFiles.h"
 
+#include "framework/file/AfxStandardError.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -262,6 +264,6 @@ void CXbelRecentFiles::Report(const std::string& strWhat)
     if (m_bReported)
         return;
     m_bReported = true;
-    std::fprintf(stderr, "dolmi: %s; the desktop's recent files are left as they are\n",
-                 strWhat.c_str());
+    AfxSayOnStandardError("dolmi: " + strWhat +
+                          "; the desktop's recent files are left as they are");
 }
