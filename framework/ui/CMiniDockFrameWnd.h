@@ -57,6 +57,10 @@ public:
     struct Impl;
 
 private:
+    // The small frame is made for its bar only: the general window's Create
+    // stays out of reach.
+    using CWnd::Create;
+
     CControlBar* m_pBar = nullptr;
     CFrameWnd* m_pDockSite = nullptr;
     CMenu m_menuSystem;
