@@ -1,6 +1,6 @@
 #include "framework/doc/CDocManager.h"
 
-#include "framework/core/AfxAssert.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/core/AfxRes.h"
 #include "framework/core/CUserInterface.h"
 #include "framework/doc/CDocHost.h"
@@ -150,8 +150,8 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
         if (pHost != nullptr && pHost->m_pMainWnd != nullptr)
         {
             CFrameWnd* pMainFrame = AfxWndLinks().GetFrame(pHost->m_pMainWnd);
-            ASSERT(pMainFrame != nullptr);
-            if (pMainFrame != nullptr && pMainFrame != pFrame)
+            VERIFY(pMainFrame != nullptr);
+            if (pMainFrame != pFrame)
                 AfxWndLinks().ActivateFrame(pMainFrame);
         }
         return pOpenDocument;

@@ -1,6 +1,6 @@
 #include "framework/doc/CWndLinks.h"
 
-#include "framework/core/AfxAssert.h"
+#include "framework/core/AfxVerify.h"
 
 namespace
 {
@@ -19,6 +19,6 @@ void AfxSetWndLinks(CWndLinks* pLinks)
 
 CWndLinks& AfxWndLinks()
 {
-    ASSERT(g_pWndLinks != nullptr);
+    VERIFY(g_pWndLinks != nullptr);
     return *g_pWndLinks;
 }

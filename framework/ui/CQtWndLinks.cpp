@@ -1,6 +1,6 @@
 #include "framework/ui/CQtWndLinks.h"
 
-#include "framework/core/AfxAssert.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/ui/AfxWin.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CView.h"
@@ -45,10 +45,8 @@ CFrameWnd* CQtWndLinks::LoadFrame(std::unique_ptr<CObject> pObject, UINT nIDReso
                                   CCreateContext& context)
 {
     // A frame class that makes no frame is a fault of the program.
-    ASSERT_KINDOF(CFrameWnd, pObject.get());
     CFrameWnd* pFrame = AfxDynamicDowncast<CFrameWnd>(pObject.get());
-    if (pFrame == nullptr)
-        return nullptr;
+    VERIFY(pFrame != nullptr);
     // The frame deletes itself from here on, also when loading fails.
     pObject.release();
     if (!pFrame->LoadFrame(nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))

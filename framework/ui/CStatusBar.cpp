@@ -1,5 +1,6 @@
 #include "framework/ui/CStatusBar.h"
 
+#include "framework/core/AfxVerify.h"
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CFrameWnd.h"
@@ -310,8 +311,7 @@ bool CStatusBar::HasSizeGrip() const
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, AfxAutoDisable)
 {
-    if (pTarget == nullptr)
-        return;
+    VERIFY(pTarget != nullptr);
     // A pane without an update handler keeps its state.
     CStatusCmdUI state(*this);
     state.m_pOther = this;

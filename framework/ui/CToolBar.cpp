@@ -1,5 +1,6 @@
 #include "framework/ui/CToolBar.h"
 
+#include "framework/core/AfxVerify.h"
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/AfxQt.h"
 #include "framework/ui/CBarWatcher.h"
@@ -273,8 +274,7 @@ void CToolBar::OnBarStateChanged()
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, AfxAutoDisable eAutoDisable)
 {
-    if (pTarget == nullptr)
-        return;
+    VERIFY(pTarget != nullptr);
     CToolCmdUI state(*this);
     state.m_pOther = this;
     state.m_nIndexMax = static_cast<UINT>(GetCount());
