@@ -29,8 +29,8 @@ void AfxCheckFailed(const char* lpszKind, const char* lpszFileName, int nLine,
                     const char* lpszCondition)
 {
     char szLine[1024];
-    const int nLength = std::snprintf(szLine, sizeof szLine, "%s:%d: %s: %s\n", lpszFileName,
-                                      nLine, lpszKind, lpszCondition);
+    const int nLength = std::snprintf(szLine, sizeof szLine, "%s:%d: %s: %s\n", lpszFileName, nLine,
+                                      lpszKind, lpszCondition);
     if (nLength > 0)
     {
         const auto nFull = static_cast<std::size_t>(nLength);

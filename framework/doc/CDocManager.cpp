@@ -1,7 +1,7 @@
 #include "framework/doc/CDocManager.h"
 
-#include "framework/core/AfxVerify.h"
 #include "framework/core/AfxRes.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/core/CUserInterface.h"
 #include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocTemplate.h"
@@ -83,7 +83,7 @@ bool CDocManager::DoPromptFileName(std::string& rFileName, UINT nIDSTitle, UINT 
                                    bool bOpenFileDialog, CDocTemplate* /*pTemplate*/)
 {
     CUserInterface* pUserInterface = AfxGetUserInterface();
-    if (pUserInterface == nullptr)
+    if (pUserInterface == nullptr) // a run without windows: nobody to ask
         return false;
     CFileDialogRequest request;
     request.eKind =

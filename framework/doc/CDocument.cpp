@@ -465,8 +465,7 @@ std::unique_ptr<CFile> CDocument::GetFile(const std::string& strFileName, UINT n
 
 void CDocument::ReleaseFile(std::unique_ptr<CFile> pFile, AfxFileRelease eRelease)
 {
-    if (!pFile)
-        return;
+    VERIFY(pFile != nullptr);
     if (eRelease == AfxFileRelease::Abort)
         pFile->Abort();
     else

@@ -138,7 +138,8 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 {
     std::unique_ptr<CObject> pObject = pContext->m_pNewViewClass->CreateObject();
     CWnd* pView = AfxDynamicDowncast<CWnd>(pObject.get());
-    VERIFY(pView != nullptr); // a view class that makes no window is a fault of the program
+    // A view class that makes no window is a fault of the program.
+    VERIFY(pView != nullptr);
     pObject.release(); // from here on the view deletes itself
     if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this, nID,
                        pContext))
@@ -158,7 +159,7 @@ void CFrameWnd::RecalcLayout(bool bNotify)
 {
     (void)bNotify;
     QMainWindow* pMain = AfxGetMainWindow(*this);
-    if (pMain == nullptr)
+    if (pMain == nullptr) // no window: not made yet, or destroyed
         return;
     // The main window lays out the bars; the first pane fills the rest.
     if (CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST))

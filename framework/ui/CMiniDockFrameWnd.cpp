@@ -61,6 +61,8 @@ void CMiniDockFrameWnd::HostBar()
 {
     CMiniDockWidget* pWidget = m_pImpl->pWidget;
     QWidget* pBarWidget = AfxGetWidget(Bar());
+    // Either widget may be gone: the small frame's is a child of the main
+    // window and dies with it.
     if (pWidget == nullptr || pBarWidget == nullptr)
         return;
     pBarWidget->setParent(pWidget->m_pClient, Qt::Widget);
