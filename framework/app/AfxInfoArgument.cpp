@@ -22,7 +22,7 @@ void WriteUsage(std::string_view strProgram, std::ostream& out)
         << "  -Automation, -dde  start as without them\n"
         << "  --help             print this text and end (alone only)\n"
         << "  --version          print the version and end (alone only)\n"
-        << "Other switches are ignored. See dolmi(1).\n";
+        << "Other switches are ignored. See " << strProgram << "(1).\n";
 }
 
 } // namespace

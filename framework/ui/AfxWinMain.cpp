@@ -26,7 +26,9 @@ int AfxWinMain(int argc, char** argv)
     auto pDisplayCheck = std::make_unique<CDisplayOpenCheck>(argc, argv);
     QApplication app(nQtArgc, argv);
     pDisplayCheck.reset();
-    QGuiApplication::setDesktopFileName(AFX_DESKTOP_FILE_NAME);
+    CWinApp* pApp = AfxGetApp();
+    const CProgramNames names = pApp != nullptr ? pApp->m_programNames : CProgramNames();
+    QGuiApplication::setDesktopFileName(AfxToQString(names.strDesktopId));
     // The loop ends when the main window is destroyed, not when the last
     // window hides.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -37,11 +39,10 @@ int AfxWinMain(int argc, char** argv)
     CModalFocusKeeper modalFocusKeeper;
     AfxSetUserInterface(&userInterface);
     // The command line is the desktop entry's: the program takes paths.
-    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(), AFX_DESKTOP_FILE_NAME,
-                                        "dolmi %f");
+    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(), names.strDesktopId,
+                                        names.strName + " %f");
     AfxSetDesktopRecentFiles(&desktopRecentFiles);
 
-    CWinApp* pApp = AfxGetApp();
     int nReturnCode = -1;
     if (pApp != nullptr && AfxWinInit(nQtArgc, argv))
     {
