@@ -24,6 +24,9 @@ struct CProgramNames
     // The extension of the program's documents (with its dot), which the
     // recovery files take.
     std::string strDocumentExt;
+    // What the program does, in the one line of its usage (--help) that
+    // follows the command's form; none when empty.
+    std::string strSummary;
 };
 
 // The names in use; the neutral ones until AfxSetProgramNames.

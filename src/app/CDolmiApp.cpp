@@ -26,6 +26,7 @@ CDolmiApp::CDolmiApp()
     m_programNames.strName = "dolmi";
     m_programNames.strDesktopId = DOLMI_APP_ID;
     m_programNames.strDocumentExt = ".points";
+    m_programNames.strSummary = "Shows one document of points; with a file, opens that point file.";
 }
 
 bool CDolmiApp::InitInstance()
