@@ -11,6 +11,7 @@
 #include "framework/doc/AfxRecovery.h"
 #include "framework/file/AfxTempFile.h"
 #include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/SettingsDir.h"
 
@@ -43,7 +44,7 @@ protected:
     }
 
     CFakeUserInterface m_ui;
-    CWinApp m_app;
+    CHostedApp<CWinApp> m_app;
 };
 
 TEST_F(AppTest, EntryFixesTheNames)
@@ -80,7 +81,7 @@ TEST_F(AppTest, EntryHandsTheProgramsNamesToTheFramework)
 
 TEST_F(AppTest, NamedApplicationKeepsItsName)
 {
-    CWinApp named("Other");
+    CHostedApp<CWinApp> named("Other");
     char szArg0[] = "dolmi";
     char* argv[] = {szArg0};
     ASSERT_TRUE(AfxWinInit(1, argv));
@@ -278,10 +279,11 @@ TEST_F(AppTest, PathsGoToTheDesktopsRecentFilesUnlessThePolicySaysNo)
         Start();
         m_app.LoadStdProfileSettings(c.nMaxMRU);
         CRecordingRecentFiles desktop;
-        AfxSetDesktopRecentFiles(&desktop);
-        m_app.AddToRecentFileList("/a/one");
-        m_app.AddToRecentFileList("/a/two");
-        AfxSetDesktopRecentFiles(nullptr);
+        {
+            CServiceInstall<CDesktopRecentFiles> install(desktop);
+            m_app.AddToRecentFileList("/a/one");
+            m_app.AddToRecentFileList("/a/two");
+        }
         EXPECT_EQ(desktop.paths, c.bDesktop ? std::vector<std::string>({"/a/one", "/a/two"})
                                             : std::vector<std::string>())
             << c.pszPolicy << " " << c.nMaxMRU;
