@@ -291,8 +291,7 @@ TEST_P(TwoCopiesTest, PointFileAndSettingsStayWhole)
 
     EXPECT_TRUE(IsWholeVersion(CTempDir::ReadBytes(m_strPath)));
     EXPECT_TRUE(AfxMirrorFiles(m_dir).empty());
-    std::optional<std::vector<std::string>> files =
-        ListIn(ReadText(CRegistry::GetUserFilePath()));
+    std::optional<std::vector<std::string>> files = ListIn(ReadText(CRegistry::GetUserFilePath()));
     ASSERT_TRUE(files);
     EXPECT_TRUE(IsOneCopysList(*files)) << Join(*files);
 }
