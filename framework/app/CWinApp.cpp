@@ -372,8 +372,8 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         break;
 
     case CCommandLineInfo::FileDDE:
-        // No program here talks DDE to Dolmi: start as if the switch were not
-        // given.
+        // Nothing here talks DDE to the program: start as if the switch were
+        // not given.
         openOrNew();
         break;
 

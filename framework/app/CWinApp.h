@@ -21,7 +21,7 @@ class CRecentFileList;
 class CWnd;
 
 // The user's shell policies that the framework reads at start-up, as bits of
-// CWinApp::m_dwPolicies. Only NoRecentDocsHistory changes what Dolmi does.
+// CWinApp::m_dwPolicies. Only NoRecentDocsHistory changes what the framework does.
 enum AfxPolicy : UINT
 {
     AfxPolicyNoRun = 0x0001,
