@@ -64,7 +64,7 @@ void CDocManager::OnFileNew()
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
         return;
     }
-    // With more templates a choice of type would be offered; Dolmi has one.
+    // With more templates a choice of type would be offered; a program here has one.
     m_templateList.front()->OpenDocumentFile(std::nullopt);
 }
 

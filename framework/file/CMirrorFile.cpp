@@ -198,7 +198,7 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
         {
             // Marked as this program's and held by this save from before it
             // had a name.
-            if (identity.ApplyTo(fd, kMirrorMark))
+            if (identity.ApplyTo(fd, MirrorMark()))
             {
                 m_hFile = fd;
                 m_strMirrorName = strMirror;

@@ -59,7 +59,7 @@ public:
     bool WritesInPlace() const { return m_eRoute == Route::InPlace; }
 
     // The extended attribute that marks a copy as this program's.
-    static constexpr const char* kMirrorMark = AfxTempFile::kMark;
+    static std::string MirrorMark() { return AfxTempFile::Mark(); }
     // How old a marked copy must be before a save may remove it, in seconds.
     static constexpr long kStaleSeconds = AfxTempFile::kStaleSeconds;
 

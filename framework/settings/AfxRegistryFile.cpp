@@ -337,7 +337,7 @@ bool CopyIdentity(const std::string& strPath, int fd)
     if (os.Fstat(fdOld, &st) == 0 && S_ISREG(st.st_mode))
     {
         if (identity.Read(fdOld, st))
-            identity.ApplyTo(fd, AfxTempFile::kMark);
+            identity.ApplyTo(fd, AfxTempFile::Mark());
         struct stat stNew;
         bOwned = os.Fstat(fd, &stNew) == 0 && stNew.st_uid == st.st_uid;
     }

@@ -1,5 +1,6 @@
 #include "framework/ui/main/CXbelRecentFiles.h"
 
+#include "framework/core/CProgramNames.h"
 #include "framework/file/AfxStandardError.h"
 
 #include <glib.h>
@@ -264,6 +265,6 @@ void CXbelRecentFiles::Report(const std::string& strWhat)
     if (m_bReported)
         return;
     m_bReported = true;
-    AfxSayOnStandardError("dolmi: " + strWhat +
+    AfxSayOnStandardError(AfxGetProgramNames().strName + ": " + strWhat +
                           "; the desktop's recent files are left as they are");
 }
