@@ -1,5 +1,6 @@
 #include "framework/file/CMirrorFile.h"
 
+#include "framework/file/AfxFollowLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/file/AfxTempFile.h"
 #include "framework/file/CFileException.h"
@@ -118,28 +119,19 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
 
     m_strFileName = strFileName;
     // The file that the save replaces: a link is followed to the file it
-    // leads to. A name that is no link is the target itself, and its status
-    // is the one just taken.
-    COsCalls& os = AfxGetOsCalls();
-    std::string strTarget = strFileName;
-    struct stat st
-    {
-    };
-    int nStatus = os.Lstat(strFileName.c_str(), &st);
-    if (nStatus == 0 && S_ISLNK(st.st_mode))
-    {
-        std::string strResolved;
-        if (os.Realpath(strFileName.c_str(), strResolved) == 0)
-            strTarget = strResolved;
-        nStatus = os.Stat(strTarget.c_str(), &st);
-    }
+    // leads to (AfxFollowLinks); one that cannot be followed fails the save
+    // with its cause. A name that is no link is the target itself.
+    const CLinkEnd end = AfxFollowLinks(strFileName);
+    if (!end.bFollowed)
+        return FailOpen(CFileException::OsErrorToException(end.nError), end.nError, pError);
+    const std::string& strTarget = end.strPath;
+    const struct stat& st = end.st;
     // A new file, or one that is no regular file, is opened directly; that
     // open reports what is wrong with it. A file whose existence cannot be
     // told is never taken for a new one: writing over it directly would put
     // its old bytes at risk.
-    if (nStatus != 0)
+    if (const int nOsError = end.nError; nOsError != 0)
     {
-        const int nOsError = errno;
         if (nOsError != ENOENT && nOsError != ENOTDIR)
             return FailOpen(CFileException::OsErrorToException(nOsError), nOsError, pError);
         return CFile::Open(strFileName, nOpenFlags, pError);
