@@ -119,22 +119,19 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
 
     m_strFileName = strFileName;
     // The file that the save replaces: a link is followed to the file it
-    // leads to (AfxFollowLinks); one that cannot be followed fails the save
-    // with its cause. A name that is no link is the target itself.
+    // leads to (AfxFollowLinks). A name that is no link is the target itself.
     const CLinkEnd end = AfxFollowLinks(strFileName);
-    if (!end.bFollowed)
-        return FailOpen(CFileException::OsErrorToException(end.nError), end.nError, pError);
     const std::string& strTarget = end.strPath;
     const struct stat& st = end.st;
     // A new file, or one that is no regular file, is opened directly; that
     // open reports what is wrong with it. A file whose existence cannot be
-    // told is never taken for a new one: writing over it directly would put
-    // its old bytes at risk.
-    if (const int nOsError = end.nError; nOsError != 0)
+    // told, or a link that cannot be followed, is never taken for a new
+    // file: writing over it directly would put its old bytes at risk.
+    if (end.nError != 0)
     {
-        if (nOsError != ENOENT && nOsError != ENOTDIR)
-            return FailOpen(CFileException::OsErrorToException(nOsError), nOsError, pError);
-        return CFile::Open(strFileName, nOpenFlags, pError);
+        if (end.bFollowed && (end.nError == ENOENT || end.nError == ENOTDIR))
+            return CFile::Open(strFileName, nOpenFlags, pError);
+        return FailOpen(CFileException::OsErrorToException(end.nError), end.nError, pError);
     }
     if (!S_ISREG(st.st_mode))
         return CFile::Open(strFileName, nOpenFlags, pError);
