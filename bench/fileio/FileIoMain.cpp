@@ -7,6 +7,7 @@
 // calls of the step from those of the process's start and end.
 #include "bench/fileio/CBenchUserInterface.h"
 #include "framework/core/CRuntimeClass.h"
+#include "framework/core/CServiceInstall.h"
 #include "src/doc/CDolmiDoc.h"
 
 #include <cstdio>
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
     const std::string strPath = argv[2];
 
     CBenchUserInterface ui;
-    AfxSetUserInterface(&ui);
+    CServiceInstall<CUserInterface> installUserInterface(ui);
 
     std::unique_ptr<CObject> pObject = RUNTIME_CLASS(CDolmiDoc)->CreateObject();
     auto* pDoc = static_cast<CDolmiDoc*>(pObject.get());
@@ -52,7 +53,6 @@ int main(int argc, char** argv)
     const bool bOk = bSave ? pDoc->OnSaveDocument(strPath) : pDoc->OnOpenDocument(strPath);
     Mark("dolmi-bench: end");
 
-    AfxSetUserInterface(nullptr);
     if (!bOk || ui.m_nBoxes != 0)
         return 1;
     std::printf("%s %d points\n", bSave ? "saved" : "loaded", pDoc->m_nCount);

@@ -6,17 +6,19 @@
 // (invalidated without erase) and after an uncovering (erased), against a
 // bare widget of the same size whose paint event draws the ellipses.
 #include "framework/core/CRuntimeClass.h"
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CDC.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/paint/CDC.h"
 #include "src/doc/CDolmiDoc.h"
 #include "src/view/CDolmiView.h"
 
 #include <benchmark/benchmark.h>
 
 #include "framework/app/CWinApp.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CQtUserInterface.h"
-#include "framework/ui/CView.h"
+#include "framework/core/CServiceInstall.h"
+#include "framework/ui/frame/CFrameWnd.h"
+#include "framework/ui/frame/CQtWindowService.h"
+#include "framework/ui/frame/CView.h"
+#include "framework/ui/main/CQtUserInterface.h"
 #include "src/app/CDolmiApp.h"
 
 #include <QApplication>
@@ -96,7 +98,6 @@ public:
     CRunningDolmi()
     {
         ::setenv("XDG_CONFIG_HOME", m_configDir.path().toLocal8Bit().constData(), 1);
-        AfxSetUserInterface(&m_userInterface);
         static char arg0[] = "dolmi";
         static char* argv[] = {arg0, nullptr};
         if (!AfxWinInit(1, argv) || !m_app.InitApplication() || !m_app.InitInstance())
@@ -120,7 +121,9 @@ public:
 private:
     QTemporaryDir m_configDir;
     CQtUserInterface m_userInterface;
+    CServiceInstall<CUserInterface> m_installUserInterface{m_userInterface};
     CDolmiApp m_app;
+    CServiceInstall<CDocHost> m_installDocHost{m_app};
     CView* m_pView = nullptr;
 };
 
@@ -184,6 +187,8 @@ int main(int argc, char** argv)
     // Painting needs no display: the windows are shown offscreen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Documents reach their views and frames as in the program.
+    CServiceInstall<CWindowService> installWindowService(CQtWindowService::Instance());
     QApplication::setQuitOnLastWindowClosed(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/CService.h"
+
 #include <string>
 
 // The desktop's own list of recently used files, which file managers, file
@@ -16,6 +18,9 @@ public:
     virtual void Add(const std::string& strPathName) = 0;
 };
 
-// The desktop's list in use; null until one is installed (and in tests).
-CDesktopRecentFiles* AfxGetDesktopRecentFiles();
-void AfxSetDesktopRecentFiles(CDesktopRecentFiles* pDesktopRecentFiles);
+// The desktop's list in use; null until one is installed (CServiceInstall),
+// and in tests that install none.
+inline CDesktopRecentFiles* AfxGetDesktopRecentFiles()
+{
+    return CService<CDesktopRecentFiles>::Get();
+}

@@ -11,7 +11,7 @@
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CDocument.h"
-#include "framework/doc/CWndLinks.h"
+#include "framework/doc/CWindowService.h"
 #include "framework/file/AfxPath.h"
 #include "framework/file/AfxStandardError.h"
 #include "framework/resource/AfxResource.h"
@@ -138,7 +138,7 @@ int CWinApp::Run()
 bool CWinApp::OnIdle(long lCount)
 {
     if (lCount <= 0 && m_pMainWnd != nullptr)
-        AfxWndLinks().SendMessage(m_pMainWnd, WM_IDLEUPDATECMDUI, 1);
+        AfxWindowService().SendMessage(m_pMainWnd, WM_IDLEUPDATECMDUI, 1);
     return lCount < 1;
 }
 
@@ -363,7 +363,7 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         m_nCmdShow = SW_HIDE;
         if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr)
         {
-            AfxWndLinks().SendMessage(m_pMainWnd, WM_COMMAND, ID_FILE_PRINT_DIRECT);
+            AfxWindowService().SendMessage(m_pMainWnd, WM_COMMAND, ID_FILE_PRINT_DIRECT);
             m_bEndedOnPurpose = true;
         }
         bResult = false;
@@ -446,7 +446,7 @@ void CWinApp::OnFileOpen()
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd != nullptr)
-        AfxWndLinks().SendMessage(m_pMainWnd, WM_CLOSE);
+        AfxWindowService().SendMessage(m_pMainWnd, WM_CLOSE);
 }
 
 bool CWinApp::OnOpenRecentFile(UINT nID)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/CService.h"
+
 #include "framework/core/AfxTypes.h"
 
 #include <string>
@@ -42,6 +44,8 @@ public:
     virtual int RunMessageLoop() = 0;
 };
 
-// The user interface in use; null until one is installed.
-CUserInterface* AfxGetUserInterface();
-void AfxSetUserInterface(CUserInterface* pUserInterface);
+// The user interface in use; null until one is installed (CServiceInstall).
+inline CUserInterface* AfxGetUserInterface()
+{
+    return CService<CUserInterface>::Get();
+}

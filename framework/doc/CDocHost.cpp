@@ -4,27 +4,6 @@
 #include "framework/core/CUserInterface.h"
 #include "framework/resource/AfxResource.h"
 
-namespace
-{
-CDocHost* g_pDocHost = nullptr;
-}
-
-CDocHost::CDocHost()
-{
-    g_pDocHost = this;
-}
-
-CDocHost::~CDocHost()
-{
-    if (g_pDocHost == this)
-        g_pDocHost = nullptr;
-}
-
-CDocHost* AfxGetDocHost()
-{
-    return g_pDocHost;
-}
-
 int AfxMessageBox(const std::string& strText, UINT nType)
 {
     if (CDocHost* pHost = AfxGetDocHost())

@@ -2,6 +2,7 @@
 
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxTypes.h"
+#include "framework/core/CService.h"
 
 #include <string>
 
@@ -11,7 +12,8 @@ class CWnd;
 
 // What documents and their templates ask of the application that holds them:
 // its main window, its document manager, its recent-file list and its
-// message boxes. CWinApp is one; while it exists it is AfxGetDocHost().
+// message boxes. CWinApp is one; the entry point installs the application
+// as AfxGetDocHost() (CServiceInstall<CDocHost>).
 class CDocHost
 {
 public:
@@ -32,13 +34,15 @@ public:
     CWnd* m_pMainWnd = nullptr; // the main frame; it deletes itself
 
 protected:
-    // The newest host is the one in use, until it is destroyed.
-    CDocHost();
-    virtual ~CDocHost();
+    CDocHost() = default;
+    virtual ~CDocHost() = default;
 };
 
 // The host in use, or null (documents without an application, in tests).
-CDocHost* AfxGetDocHost();
+inline CDocHost* AfxGetDocHost()
+{
+    return CService<CDocHost>::Get();
+}
 
 // A framework message box: caption the application name; an OK or OK-Cancel
 // box without an icon gets MB_ICONEXCLAMATION, a Yes-No(-Cancel) box without

@@ -6,7 +6,7 @@
 #include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CDocument.h"
-#include "framework/doc/CWndLinks.h"
+#include "framework/doc/CWindowService.h"
 #include "framework/file/AfxFollowLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
@@ -109,18 +109,18 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
         CFrameWnd* pFrame = nullptr;
         for (CView* pView : pOpenDocument->GetViews())
         {
-            if ((pFrame = AfxWndLinks().GetParentFrame(pView)) != nullptr)
+            if ((pFrame = AfxWindowService().GetParentFrame(pView)) != nullptr)
                 break;
         }
         if (pFrame != nullptr)
-            AfxWndLinks().ActivateFrame(pFrame);
+            AfxWindowService().ActivateFrame(pFrame);
         // The main window is always a frame.
         if (pHost != nullptr && pHost->m_pMainWnd != nullptr)
         {
-            CFrameWnd* pMainFrame = AfxWndLinks().GetFrame(pHost->m_pMainWnd);
+            CFrameWnd* pMainFrame = AfxWindowService().GetFrame(pHost->m_pMainWnd);
             ASSERT(pMainFrame != nullptr);
             if (pMainFrame != nullptr && pMainFrame != pFrame)
-                AfxWndLinks().ActivateFrame(pMainFrame);
+                AfxWindowService().ActivateFrame(pMainFrame);
         }
         return pOpenDocument;
     }

@@ -3,7 +3,7 @@
 #include "framework/core/AfxAssert.h"
 #include "framework/doc/CCreateContext.h"
 #include "framework/doc/CDocument.h"
-#include "framework/doc/CWndLinks.h"
+#include "framework/doc/CWindowService.h"
 #include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
 
@@ -118,12 +118,12 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
         return nullptr;
     // From here on the frame deletes itself when its window is destroyed,
     // also when loading it fails.
-    return AfxWndLinks().LoadFrame(std::move(pObject), m_nIDResource, context);
+    return AfxWindowService().LoadFrame(std::move(pObject), m_nIDResource, context);
 }
 
 void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, bool bMakeVisible)
 {
-    AfxWndLinks().InitialUpdateFrame(pFrame, pDoc, bMakeVisible);
+    AfxWindowService().InitialUpdateFrame(pFrame, pDoc, bMakeVisible);
 }
 
 bool CDocTemplate::SaveAllModified()

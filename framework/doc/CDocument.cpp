@@ -6,7 +6,7 @@
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CWaitCursor.h"
-#include "framework/doc/CWndLinks.h"
+#include "framework/doc/CWindowService.h"
 #include "framework/file/AfxFollowLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/file/CArchive.h"
@@ -66,7 +66,7 @@ CDocument::~CDocument()
 {
     // Views that outlive the document must not reach it.
     for (CView* pView : m_viewList)
-        AfxWndLinks().SetDocument(pView, nullptr);
+        AfxWindowService().SetDocument(pView, nullptr);
 }
 
 void CDocument::SetTitle(const std::string& strTitle)
@@ -103,7 +103,7 @@ void CDocument::AddView(CView* pView)
         std::find(m_viewList.begin(), m_viewList.end(), pView) != m_viewList.end())
         return;
     m_viewList.push_back(pView);
-    AfxWndLinks().SetDocument(pView, this);
+    AfxWindowService().SetDocument(pView, this);
     OnChangedViewList();
 }
 
@@ -113,7 +113,7 @@ void CDocument::RemoveView(CView* pView)
     if (it == m_viewList.end())
         return;
     m_viewList.erase(it);
-    AfxWndLinks().SetDocument(pView, nullptr);
+    AfxWindowService().SetDocument(pView, nullptr);
     OnChangedViewList(); // may delete this document
 }
 
@@ -134,14 +134,15 @@ void CDocument::UpdateFrameCounts()
     std::vector<CFrameWnd*> frames;
     for (CView* pView : m_viewList)
     {
-        if (!AfxWndLinks().IsWindowVisible(pView))
+        if (!AfxWindowService().IsWindowVisible(pView))
             continue;
-        CFrameWnd* pFrame = AfxWndLinks().GetParentFrame(pView);
+        CFrameWnd* pFrame = AfxWindowService().GetParentFrame(pView);
         if (pFrame != nullptr && std::find(frames.begin(), frames.end(), pFrame) == frames.end())
             frames.push_back(pFrame);
     }
     for (std::size_t i = 0; i < frames.size(); ++i)
-        AfxWndLinks().UpdateFrameTitle(frames[i], frames.size() == 1 ? 0 : static_cast<int>(i + 1));
+        AfxWindowService().UpdateFrameTitle(frames[i],
+                                            frames.size() == 1 ? 0 : static_cast<int>(i + 1));
 }
 
 void CDocument::SetPathName(const std::string& strPathName, bool bAddToMRU)
@@ -276,11 +277,11 @@ void CDocument::OnCloseDocument()
     while (!m_viewList.empty())
     {
         CView* pView = m_viewList.front();
-        CFrameWnd* pFrame = AfxWndLinks().GetParentFrame(pView);
+        CFrameWnd* pFrame = AfxWindowService().GetParentFrame(pView);
         if (pFrame != nullptr)
-            AfxWndLinks().DestroyWindow(pFrame);
+            AfxWindowService().DestroyWindow(pFrame);
         else
-            AfxWndLinks().DestroyWindow(pView);
+            AfxWindowService().DestroyWindow(pView);
         // A window that is already gone leaves its view listed; drop it.
         if (!m_viewList.empty() && m_viewList.front() == pView)
             RemoveView(pView);
@@ -302,7 +303,7 @@ bool CDocument::CanCloseFrame(CFrameWnd* pFrame)
     // Another frame showing this document keeps it open.
     for (CView* pView : m_viewList)
     {
-        CFrameWnd* pViewFrame = AfxWndLinks().GetParentFrame(pView);
+        CFrameWnd* pViewFrame = AfxWindowService().GetParentFrame(pView);
         if (pViewFrame != nullptr && pViewFrame != pFrame)
             return true;
     }

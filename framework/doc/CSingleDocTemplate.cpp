@@ -4,7 +4,7 @@
 #include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocument.h"
 #include "framework/doc/CWaitCursor.h"
-#include "framework/doc/CWndLinks.h"
+#include "framework/doc/CWindowService.h"
 #include "framework/resource/AfxResource.h"
 
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
@@ -51,7 +51,7 @@ CFrameWnd* FrameOfDocument(CDocument* pDocument)
 {
     for (CView* pView : pDocument->GetViews())
     {
-        if (CFrameWnd* pFrame = AfxWndLinks().GetParentFrame(pView))
+        if (CFrameWnd* pFrame = AfxWindowService().GetParentFrame(pView))
             return pFrame;
     }
     return nullptr;
@@ -62,7 +62,7 @@ void CSingleDocTemplate::DestroyCreatedFrame(CFrameWnd* pFrame, CDocument* pDocu
 {
     // Destroying the frame destroys its view, and the document closes when
     // its last view goes; one that had no view yet is dropped here.
-    AfxWndLinks().DestroyWindow(pFrame);
+    AfxWindowService().DestroyWindow(pFrame);
     if (m_pOnlyDoc && m_pOnlyDoc.get() == pDocument)
         RemoveDocument(pDocument);
 }
@@ -92,7 +92,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::optional<std::string>
 
     CDocHost* pHost = AfxGetDocHost();
     if (bCreated && pHost != nullptr && pHost->m_pMainWnd == nullptr)
-        pHost->m_pMainWnd = AfxWndLinks().GetWnd(pFrame);
+        pHost->m_pMainWnd = AfxWindowService().GetWnd(pFrame);
     InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
     return pDocument;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/CService.h"
+
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -87,7 +89,6 @@ public:
 };
 
 // The calls in force for the whole process: the real ones unless a test has
-// installed others. Passing null puts the real ones back. The installed
-// object must outlive its use.
+// installed others (CServiceInstall<COsCalls>). Unlike the other seams these
+// have a default, the system itself, which every program wants.
 COsCalls& AfxGetOsCalls();
-void AfxSetOsCalls(COsCalls* pCalls);

@@ -26,17 +26,12 @@ template <class F> auto Retry(F f)
 }
 
 CPosixOsCalls g_posixCalls;
-COsCalls* g_pCalls = &g_posixCalls;
 } // namespace
 
 COsCalls& AfxGetOsCalls()
 {
-    return *g_pCalls;
-}
-
-void AfxSetOsCalls(COsCalls* pCalls)
-{
-    g_pCalls = pCalls != nullptr ? pCalls : &g_posixCalls;
+    COsCalls* pCalls = CService<COsCalls>::Get();
+    return pCalls != nullptr ? *pCalls : g_posixCalls;
 }
 
 int CPosixOsCalls::Open(const char* pszPath, int nFlags, mode_t nMode)

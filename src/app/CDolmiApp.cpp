@@ -4,7 +4,7 @@
 #include "framework/app/CCommandLineInfo.h"
 #include "framework/core/AfxRes.h"
 #include "framework/doc/CSingleDocTemplate.h"
-#include "framework/ui/CWnd.h"
+#include "framework/ui/window/CWnd.h"
 #include "src/doc/CDolmiDoc.h"
 #include "src/frame/CAboutDlg.h"
 #include "src/frame/CMainFrame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ui/CDialog.h"
+#include "framework/ui/dialog/CDialog.h"
 
 // The About box: the application icon, the program's name and version and the
 // copyright notice, closed with its one button. It adds nothing to the dialog

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CStatusBar.h"
-#include "framework/ui/CToolBar.h"
+#include "framework/ui/bars/CStatusBar.h"
+#include "framework/ui/bars/CToolBar.h"
+#include "framework/ui/frame/CFrameWnd.h"
 
 // The main window: the menu bar, a dockable tool bar at the top, a status
 // bar with the message pane and the CAP, NUM and SCRL indicators, and the

@@ -1,7 +1,7 @@
 #include "src/view/CDolmiView.h"
 
 #include "framework/core/AfxAssert.h"
-#include "framework/ui/CDC.h"
+#include "framework/ui/paint/CDC.h"
 #include "src/doc/CDolmiDoc.h"
 
 #include <algorithm>

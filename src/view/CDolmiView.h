@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ui/CView.h"
+#include "framework/ui/frame/CView.h"
 
 class CDolmiDoc;
 

@@ -7,6 +7,7 @@
 // target's own.
 #include "framework/app/CCommandLineInfo.h"
 #include "framework/app/CWinApp.h"
+#include "tests/support/CHostedApp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         argv.push_back(strArg.data());
     argv.push_back(nullptr);
 
-    CFuzzApp app;
+    CHostedApp<CFuzzApp> app;
     if (!AfxWinInit(static_cast<int>(args.size()), argv.data()))
         std::abort();
     if (app.m_argv.size() != args.size())

@@ -1,11 +1,11 @@
 // Links every object of the window-free framework (whole archives, so an
 // unresolved call into the window layer or Qt fails the link) and runs the
 // part that needs no window: a document made, saved and loaded through its
-// template, with no window links installed.
+// template, with no window service installed.
 #include "framework/core/CRuntimeClass.h"
 #include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocument.h"
-#include "framework/doc/CWndLinks.h"
+#include "framework/doc/CWindowService.h"
 #include "framework/file/CArchive.h"
 
 #include <cstdio>
@@ -40,8 +40,8 @@ int Fail(const char* pszWhat)
 
 int main()
 {
-    if (AfxGetWndLinks() != nullptr)
-        return Fail("window links are installed without a window layer");
+    if (AfxGetWindowService() != nullptr)
+        return Fail("a window service is installed without a window layer");
     if (AfxGetDocHost() != nullptr)
         return Fail("a document host exists without an application");
 

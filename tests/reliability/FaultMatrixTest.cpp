@@ -12,10 +12,11 @@
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
 #include "framework/file/CFileException.h"
-#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/frame/CFrameWnd.h"
 #include "src/app/CDolmiApp.h"
 #include "tests/reliability/PointFiles.h"
 #include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/QtTestApplication.h"
 
@@ -173,7 +174,7 @@ protected:
         ::setenv("XDG_CONFIG_HOME", m_settings.Path().c_str(), 1);
         static char szName[] = "dolmi";
         static char* argv[] = {szName, nullptr};
-        m_pApp = std::make_unique<CDolmiApp>();
+        m_pApp = std::make_unique<CHostedApp<CDolmiApp>>();
         ASSERT_TRUE(AfxWinInit(1, argv));
         ASSERT_TRUE(m_pApp->InitApplication());
         ASSERT_TRUE(m_pApp->InitInstance());

@@ -10,6 +10,7 @@
 #include "tests/reliability/CChildProcess.h"
 #include "tests/reliability/PointFiles.h"
 #include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CHostedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ protected:
                 return "round " + std::to_string(nRound) + ": " +
                        (ui.m_boxes.empty() ? "no message" : ui.m_boxes[0].strText);
 
-            CWinApp app("Dolmi");
+            CHostedApp<CWinApp> app("Dolmi");
             app.SetRegistryKey("Test");
             app.LoadStdProfileSettings(4);
             for (int i = 0; i < 4; ++i)

@@ -7,12 +7,14 @@
 
 #include "framework/app/CWinApp.h"
 #include "framework/core/CMenu.h"
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CQtUserInterface.h"
-#include "framework/ui/CView.h"
+#include "framework/core/CServiceInstall.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/frame/CFrameWnd.h"
+#include "framework/ui/frame/CView.h"
+#include "framework/ui/main/CQtUserInterface.h"
 #include "src/app/CDolmiApp.h"
 #include "src/doc/CDolmiDoc.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TestTimeLimit.h"
 
@@ -28,6 +30,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 class ProgramTest : public ::testing::Test
 {
@@ -38,8 +41,8 @@ protected:
     {
         ASSERT_TRUE(m_configDir.isValid());
         setenv("XDG_CONFIG_HOME", m_configDir.path().toLocal8Bit().constData(), 1);
-        AfxSetUserInterface(&m_userInterface);
-        m_pApp = std::make_unique<CDolmiApp>();
+        m_installUserInterface.emplace(m_userInterface);
+        m_pApp = std::make_unique<CHostedApp<CDolmiApp>>();
         static char arg0[] = "dolmi";
         static char* argv[] = {arg0, nullptr};
         ASSERT_TRUE(AfxWinInit(1, argv));
@@ -58,7 +61,7 @@ protected:
             m_pApp->m_pMainWnd->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_pApp.reset();
-        AfxSetUserInterface(nullptr);
+        m_installUserInterface.reset();
     }
 
     // Lets posted messages and paints happen, then runs an idle pass.
@@ -122,5 +125,6 @@ protected:
 
     QTemporaryDir m_configDir;
     CQtUserInterface m_userInterface;
+    std::optional<CServiceInstall<CUserInterface>> m_installUserInterface;
     std::unique_ptr<CDolmiApp> m_pApp;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxRes.h"
+#include "framework/core/CServiceInstall.h"
 #include "framework/core/CUserInterface.h"
 
 #include <deque>
@@ -22,8 +23,8 @@ public:
         UINT nType = 0;
     };
 
-    CFakeUserInterface() : m_pPrevious(AfxGetUserInterface()) { AfxSetUserInterface(this); }
-    ~CFakeUserInterface() override { AfxSetUserInterface(m_pPrevious); }
+    // A fake is in force from its construction to its end.
+    CFakeUserInterface() : m_install(*this) {}
 
     CFakeUserInterface(const CFakeUserInterface&) = delete;
     CFakeUserInterface& operator=(const CFakeUserInterface&) = delete;
@@ -73,5 +74,5 @@ public:
     int m_nWaitCount = 0;
 
 private:
-    CUserInterface* m_pPrevious;
+    CServiceInstall<CUserInterface> m_install;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/CServiceInstall.h"
 #include "framework/file/CPosixOsCalls.h"
 
 #include <algorithm>
@@ -38,8 +39,8 @@ public:
         AfterCall,
     };
 
-    CScriptedOsCalls() { AfxSetOsCalls(this); }
-    ~CScriptedOsCalls() override { AfxSetOsCalls(nullptr); }
+    // The scripted calls are in force from construction to their end.
+    CScriptedOsCalls() : m_install(*this) {}
     CScriptedOsCalls(const CScriptedOsCalls&) = delete;
     CScriptedOsCalls& operator=(const CScriptedOsCalls&) = delete;
 
@@ -306,6 +307,7 @@ private:
     size_t m_nShortReadBytes = 0;
     int m_nKillAt = 0;
     KillPoint m_eKillPoint = KillPoint::BeforeCall;
+    CServiceInstall<COsCalls> m_install; // last: in force once the rest is made
 };
 
 // The name of a kind of call, for messages.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/AfxTypes.h"
-#include "framework/ui/CDialog.h"
+#include "framework/ui/dialog/CDialog.h"
 #include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>

@@ -8,8 +8,9 @@
 #include "framework/core/CCmdUI.h"
 #include "framework/core/CMenu.h"
 #include "tests/support/CFakeUserInterface.h"
-#include "tests/support/SettingsDir.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/CScriptedOsCalls.h"
+#include "tests/support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     }
 
     CFakeUserInterface m_ui;
-    CWinApp m_app;
+    CHostedApp<CWinApp> m_app;
 };
 
 TEST_F(AppTest, EntryFixesTheNames)
@@ -62,7 +63,7 @@ TEST_F(AppTest, EntryFixesTheNames)
 
 TEST_F(AppTest, NamedApplicationKeepsItsName)
 {
-    CWinApp named("Other");
+    CHostedApp<CWinApp> named("Other");
     char szArg0[] = "dolmi";
     char* argv[] = {szArg0};
     ASSERT_TRUE(AfxWinInit(1, argv));
@@ -165,7 +166,8 @@ TEST_F(AppTest, StartUpReadsAYoungSettingsFileOnceAndExitMergesWithIt)
                              [&](const CScriptedOsCalls::Record& r)
                              { return r.eCall == eCall && r.strPath == strPath; });
     };
-    auto opensOf = [&](const std::string& strPath) { return callsOn(COsCalls::Call::Open, strPath); };
+    auto opensOf = [&](const std::string& strPath)
+    { return callsOn(COsCalls::Call::Open, strPath); };
     Start();
     EXPECT_EQ(m_app.m_nNumPreviewPages, 3u);
     ASSERT_TRUE(m_app.m_pRecentFileList);
@@ -259,10 +261,11 @@ TEST_F(AppTest, PathsGoToTheDesktopsRecentFilesUnlessThePolicySaysNo)
         Start();
         m_app.LoadStdProfileSettings(c.nMaxMRU);
         CRecordingRecentFiles desktop;
-        AfxSetDesktopRecentFiles(&desktop);
-        m_app.AddToRecentFileList("/a/one");
-        m_app.AddToRecentFileList("/a/two");
-        AfxSetDesktopRecentFiles(nullptr);
+        {
+            CServiceInstall<CDesktopRecentFiles> install(desktop);
+            m_app.AddToRecentFileList("/a/one");
+            m_app.AddToRecentFileList("/a/two");
+        }
         EXPECT_EQ(desktop.paths, c.bDesktop ? std::vector<std::string>({"/a/one", "/a/two"})
                                             : std::vector<std::string>())
             << c.pszPolicy << " " << c.nMaxMRU;

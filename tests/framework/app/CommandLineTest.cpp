@@ -1,6 +1,7 @@
 #include "framework/app/AfxOle.h"
 #include "framework/app/CCommandLineInfo.h"
 #include "framework/app/CWinApp.h"
+#include "tests/support/CHostedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ protected:
 TEST_P(CommandLineTest, ParsesAsStated)
 {
     const CommandLineCase& c = GetParam();
-    CWinApp app("Dolmi");
+    CHostedApp<CWinApp> app("Dolmi");
     app.m_argv = {"dolmi"};
     app.m_argv.insert(app.m_argv.end(), c.args.begin(), c.args.end());
 

@@ -6,6 +6,7 @@
 #include "framework/resource/AfxResource.h"
 #include "tests/framework/doc/CTestPointDoc.h"
 #include "tests/support/CFakeUserInterface.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/CScriptedOsCalls.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/ExceptionCause.h"
@@ -88,7 +89,7 @@ protected:
 
     CTempDir m_settings;
     std::optional<std::string> m_strOldConfig;
-    CWinApp m_app{"Dolmi"};
+    CHostedApp<CWinApp> m_app{"Dolmi"};
     CFakeUserInterface m_ui;
     CTempDir m_dir;
     CTestPointDoc m_doc;

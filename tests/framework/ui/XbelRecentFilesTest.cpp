@@ -1,6 +1,6 @@
 // The desktop's recent files: what an add leaves in recently-used.xbel,
 // read back through GLib as other programs read it.
-#include "framework/ui/CXbelRecentFiles.h"
+#include "framework/ui/main/CXbelRecentFiles.h"
 #include "tests/support/CTempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,11 @@
 // the list, start-up never crashes or hangs: it shows a window or a message
 // and ends with status 0, or 1 when it could not start.
 #include "framework/app/AfxOle.h"
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/AfxWinMain.h"
-#include "framework/ui/CWnd.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/main/AfxWinMain.h"
+#include "framework/ui/window/CWnd.h"
 #include "src/app/CDolmiApp.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ protected:
             AfxOleSetInitFailsForTesting(bOleFails);
             try
             {
-                new CDolmiApp; // the application object lives to the end
+                new CHostedApp<CDolmiApp>; // the application object lives to the end
                 nStatus = AfxWinMain(static_cast<int>(argv.size() - 1), argv.data());
             }
             catch (...)

@@ -7,16 +7,17 @@
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CSingleDocTemplate.h"
 #include "framework/file/CFileException.h"
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CQtUserInterface.h"
-#include "framework/ui/CSessionEnd.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/frame/CFrameWnd.h"
+#include "framework/ui/main/CQtUserInterface.h"
+#include "framework/ui/session/CSessionEnd.h"
 #include "src/app/CDolmiApp.h"
 #include "src/doc/CDolmiDoc.h"
 #include "src/frame/CAboutDlg.h"
 #include "src/frame/CMainFrame.h"
 #include "src/view/CDolmiView.h"
 #include "tests/src/commands/CModalDriver.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/QtTestApplication.h"
 
@@ -92,7 +93,7 @@ protected:
         m_strOldDir = std::filesystem::current_path().string();
         std::filesystem::current_path(m_dir.Path());
         ::setenv("XDG_CONFIG_HOME", m_settings.Path().c_str(), 1);
-        AfxSetUserInterface(&m_ui);
+        m_installUserInterface.emplace(m_ui);
     }
 
     void TearDown() override
@@ -107,7 +108,7 @@ protected:
             m_pApp.reset();
         }
         AfxOleSetInitFailsForTesting(false);
-        AfxSetUserInterface(nullptr);
+        m_installUserInterface.reset();
         // Destroying the main window outside the application's loop asked Qt
         // to quit, which would end the next test's dialogs at once; a loop
         // run to its end clears that request.
@@ -124,7 +125,7 @@ protected:
         std::vector<char*> pointers;
         for (std::string& strArg : m_argv)
             pointers.push_back(strArg.data());
-        m_pApp = std::make_unique<CDolmiApp>();
+        m_pApp = std::make_unique<CHostedApp<CDolmiApp>>();
         EXPECT_TRUE(AfxWinInit(static_cast<int>(pointers.size()), pointers.data()));
         EXPECT_TRUE(m_pApp->InitApplication());
         const bool bStarted = m_pApp->InitInstance();
@@ -244,6 +245,7 @@ protected:
     CTempDir m_settings;
     std::string m_strOldDir;
     CQtUserInterface m_ui;
+    std::optional<CServiceInstall<CUserInterface>> m_installUserInterface;
     std::vector<std::string> m_argv;
     std::unique_ptr<CDolmiApp> m_pApp;
 };
@@ -983,7 +985,7 @@ TEST_F(CommandsTest, FrameThatCannotBeMadeEndsStartUp)
         std::vector<char*> pointers;
         for (std::string& strArg : argv)
             pointers.push_back(strArg.data());
-        CFrameFailsApp app;
+        CHostedApp<CFrameFailsApp> app;
         ASSERT_TRUE(AfxWinInit(static_cast<int>(pointers.size()), pointers.data()));
         ASSERT_TRUE(app.InitApplication());
 

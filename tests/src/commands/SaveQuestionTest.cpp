@@ -6,7 +6,7 @@
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxRes.h"
 #include "framework/doc/AfxRecovery.h"
-#include "framework/ui/CSessionQuery.h"
+#include "framework/ui/session/CSessionQuery.h"
 #include "tests/src/ProgramFixture.h"
 #include "tests/src/commands/CModalDriver.h"
 #include "tests/support/CScriptedOsCalls.h"

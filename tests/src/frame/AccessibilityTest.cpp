@@ -1,7 +1,7 @@
 #include "framework/core/AfxRes.h"
-#include "framework/ui/AfxAccessible.h"
-#include "framework/ui/CControlBar.h"
-#include "framework/ui/CToolBarStrip.h"
+#include "framework/ui/access/AfxAccessible.h"
+#include "framework/ui/bars/CToolBarStrip.h"
+#include "framework/ui/frame/CControlBar.h"
 #include "tests/src/ProgramFixture.h"
 
 #include <QAccessible>

@@ -4,8 +4,8 @@
 #include "framework/core/AfxRes.h"
 #include "framework/settings/CRegistry.h"
 #include "framework/settings/CRegistryTree.h"
-#include "framework/ui/CControlBar.h"
-#include "framework/ui/CStatusBar.h"
+#include "framework/ui/bars/CStatusBar.h"
+#include "framework/ui/frame/CControlBar.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -4,7 +4,7 @@
 #include "framework/core/AfxRes.h"
 #include "framework/core/CMsgMapIndex.h"
 #include "framework/doc/CSingleDocTemplate.h"
-#include "framework/ui/CControlBar.h"
+#include "framework/ui/frame/CControlBar.h"
 #include "src/app/CDolmiApp.h"
 #include "src/doc/CDolmiDoc.h"
 #include "src/frame/CAboutDlg.h"

@@ -8,7 +8,7 @@
 #include "tests/src/ProgramFixture.h"
 
 #include "framework/core/AfxRes.h"
-#include "framework/ui/CWndWidget.h"
+#include "framework/ui/window/CWndWidget.h"
 #include "tests/src/commands/CModalDriver.h"
 #include "tests/support/CTempDir.h"
 

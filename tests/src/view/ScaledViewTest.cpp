@@ -5,7 +5,7 @@
 #include "tests/src/ProgramFixture.h"
 
 #include "framework/core/AfxRes.h"
-#include "framework/ui/CDC.h"
+#include "framework/ui/paint/CDC.h"
 #include "tests/support/EllipseRing.h"
 
 #include <QPainter>

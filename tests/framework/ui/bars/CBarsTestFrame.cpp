@@ -1,4 +1,5 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ END_MESSAGE_MAP()
 
 CBarsTestApp& TheBarsTestApp()
 {
-    static CBarsTestApp app;
+    static CHostedApp<CBarsTestApp> app;
     return app;
 }
 

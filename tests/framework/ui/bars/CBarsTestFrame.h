@@ -7,11 +7,11 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "framework/app/CWinApp.h"
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CLockKeys.h"
-#include "framework/ui/CStatusBar.h"
-#include "framework/ui/CToolBar.h"
+#include "framework/ui/bars/CStatusBar.h"
+#include "framework/ui/bars/CToolBar.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/base/CLockKeys.h"
+#include "framework/ui/frame/CFrameWnd.h"
 #include "tests/support/TestTimeLimit.h"
 
 #include <QMainWindow>

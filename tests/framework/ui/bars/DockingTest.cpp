@@ -1,7 +1,7 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
-#include "framework/ui/CMiniDockFrameWnd.h"
-#include "framework/ui/CToolBarStyle.h"
+#include "framework/ui/bars/CToolBarStyle.h"
+#include "framework/ui/frame/CMiniDockFrameWnd.h"
 
 #include <QStatusBar>
 #include <QToolBar>

@@ -4,9 +4,9 @@
 // timer that still reaches a bar is a use after free.
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
-#include "framework/ui/CFlyByPrompt.h"
-#include "framework/ui/CMiniDockFrameWnd.h"
-#include "framework/ui/CToolBarStrip.h"
+#include "framework/ui/bars/CFlyByPrompt.h"
+#include "framework/ui/bars/CToolBarStrip.h"
+#include "framework/ui/frame/CMiniDockFrameWnd.h"
 
 #include <QAction>
 #include <QApplication>

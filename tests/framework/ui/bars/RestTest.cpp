@@ -3,7 +3,7 @@
 // touches no button and no pane.
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
-#include "framework/ui/CFlyByPrompt.h"
+#include "framework/ui/bars/CFlyByPrompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
-#include "framework/ui/CToolBarStyle.h"
+#include "framework/ui/bars/CToolBarStyle.h"
 #include "tests/support/TestTimeLimit.h"
 
 #include <QHelpEvent>

@@ -1,7 +1,7 @@
 #include "tests/framework/ui/bars/CBarsTestFrame.h"
 
 #include "framework/resource/AfxResource.h"
-#include "framework/ui/CResourceIconEngine.h"
+#include "framework/ui/base/CResourceIconEngine.h"
 
 #include <QIcon>
 #include <QImage>

@@ -5,9 +5,9 @@
 
 #include "framework/core/AfxRes.h"
 #include "framework/resource/AfxResource.h"
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CControlBar.h"
-#include "framework/ui/CDialog.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/dialog/CDialog.h"
+#include "framework/ui/frame/CControlBar.h"
 #include "tests/support/ModalDialogRunner.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TestTimeLimit.h"

@@ -1,7 +1,7 @@
 // A modal box takes the focus back when a window it blocks is activated
 // (as a window manager activates a clicked window), and only then.
 
-#include "framework/ui/CModalFocusKeeper.h"
+#include "framework/ui/dialog/CModalFocusKeeper.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TestTimeLimit.h"
 

@@ -1,8 +1,8 @@
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxRes.h"
-#include "framework/ui/AfxToolkitTranslation.h"
-#include "framework/ui/CQtFileDialog.h"
-#include "framework/ui/CQtUserInterface.h"
+#include "framework/ui/dialog/CQtFileDialog.h"
+#include "framework/ui/main/AfxToolkitTranslation.h"
+#include "framework/ui/main/CQtUserInterface.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "framework/ui/CDisplayOpenCheck.h"
+#include "framework/ui/session/CDisplayOpenCheck.h"
 
 #include <gtest/gtest.h>
 

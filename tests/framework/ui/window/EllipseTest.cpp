@@ -2,8 +2,8 @@
 // pen pixels, 8-connected and one pixel wide wherever the box leaves room,
 // symmetric in its box and filled exactly, at one unit per pixel and at the
 // resolution of a scaled device.
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CDC.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/paint/CDC.h"
 #include "tests/support/EllipseRing.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Which events leave the loop owing an idle pass: every event that can change
 // what an update handler finds, but no paint, no pointer move that no window
 // handles, and no crossing of a window's edge by the pointer.
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CIdleRequest.h"
-#include "framework/ui/CWnd.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/base/CIdleRequest.h"
+#include "framework/ui/window/CWnd.h"
 
 #include <gtest/gtest.h>
 

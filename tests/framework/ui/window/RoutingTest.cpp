@@ -4,9 +4,10 @@
 #include "framework/doc/CCreateContext.h"
 #include "framework/doc/CDocument.h"
 #include "framework/doc/CSingleDocTemplate.h"
-#include "framework/ui/CDC.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CView.h"
+#include "framework/ui/frame/CFrameWnd.h"
+#include "framework/ui/frame/CView.h"
+#include "framework/ui/paint/CDC.h"
+#include "tests/support/CHostedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    CRouteApp m_app;
+    CHostedApp<CRouteApp> m_app;
     CRouteTemplate m_template;
     CDocument* m_pDoc = nullptr;
     CRouteFrame* m_pFrame = nullptr;

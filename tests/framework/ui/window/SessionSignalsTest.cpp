@@ -1,4 +1,4 @@
-#include "framework/ui/CSessionSignals.h"
+#include "framework/ui/session/CSessionSignals.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QThread>

@@ -1,8 +1,8 @@
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CDC.h"
-#include "framework/ui/CDCImpl.h"
-#include "framework/ui/CPaintDC.h"
-#include "framework/ui/CWnd.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/paint/CDC.h"
+#include "framework/ui/paint/CDCImpl.h"
+#include "framework/ui/window/CPaintDC.h"
+#include "framework/ui/window/CWnd.h"
 #include "tests/support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>

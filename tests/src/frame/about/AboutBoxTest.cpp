@@ -5,12 +5,13 @@
 #include "framework/app/CWinApp.h"
 #include "framework/core/AfxRes.h"
 #include "framework/doc/CCreateContext.h"
-#include "framework/ui/AfxQt.h"
-#include "framework/ui/CFrameWnd.h"
-#include "framework/ui/CToolBar.h"
-#include "framework/ui/CView.h"
+#include "framework/ui/bars/CToolBar.h"
+#include "framework/ui/base/AfxQt.h"
+#include "framework/ui/frame/CFrameWnd.h"
+#include "framework/ui/frame/CView.h"
 #include "src/frame/CAboutDlg.h"
 #include "src/res/resource.h"
+#include "tests/support/CHostedApp.h"
 #include "tests/support/ModalDialogRunner.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TestTimeLimit.h"
@@ -90,7 +91,7 @@ END_MESSAGE_MAP()
 
 CWinApp& TheApp()
 {
-    static CWinApp app("Dolmi");
+    static CHostedApp<CWinApp> app("Dolmi");
     return app;
 }
 

@@ -5,7 +5,7 @@
 #include "tests/src/ProgramFixture.h"
 
 #include "framework/core/AfxRes.h"
-#include "framework/ui/CToolBar.h"
+#include "framework/ui/bars/CToolBar.h"
 #include "src/frame/CAboutDlg.h"
 #include "src/res/resource.h"
 #include "tests/support/TestTimeLimit.h"
