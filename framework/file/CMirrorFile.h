@@ -10,9 +10,9 @@
 // existing file writes a temporary copy ("MFC", hexadecimal digits, ".TMP")
 // in the target's folder, gives it the target's identity (CFileIdentity),
 // and Close makes it durable and renames it over the target; when the
-// target is a symbolic link, the file it leads to is replaced, never the
-// link. Abort, or any failure before the rename, deletes the copy and leaves
-// the target as it was.
+// target is a symbolic link, the file it leads to (AfxFollowLinks) is
+// replaced, never the link. Abort, or any failure before the rename,
+// deletes the copy and leaves the target as it was.
 //
 // A rename would change the file, so the target is written in place instead
 // when the copy cannot take its whole identity, when other names share its
