@@ -222,7 +222,7 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate)
 
 CDocument* CWinApp::OpenDocumentFile(const std::string& strFileName)
 {
-    if (!m_pDocManager)
+    if (!m_pDocManager) // an application without templates opens nothing
         return nullptr;
     return m_pDocManager->OpenDocumentFile(strFileName);
 }
@@ -426,7 +426,7 @@ int CWinApp::DoMessageBox(const std::string& strPrompt, UINT nType, UINT /*nIDPr
         }
     }
     CUserInterface* pUserInterface = AfxGetUserInterface();
-    if (pUserInterface == nullptr)
+    if (pUserInterface == nullptr) // a run without windows: answers as the close box
         return IDCANCEL;
     return pUserInterface->MessageBox(strPrompt, m_strAppName, nType);
 }

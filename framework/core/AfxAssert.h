@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
+#include "framework/core/AfxVerify.h"
 
-// ASSERT(f): an invariant of the framework. A debug build (NDEBUG not
-// defined) stops the program with the file, line and condition when f is
-// false; a release build does not evaluate f at all, so f must not have
-// effects the program relies on.
+// ASSERT(f): a check for debug builds only, for a condition too costly to
+// test in every run. A debug build (NDEBUG not defined) stops the program
+// with the file, line and condition when f is false; a release build does not
+// evaluate f at all, so f must not have effects the program relies on. An
+// invariant that must hold in the build people run is a VERIFY
+// (AfxVerify.h).
 #ifdef NDEBUG
 #define ASSERT(f) ((void)0)
 #else
@@ -19,6 +20,5 @@
 [[noreturn]] inline void AfxAssertFailedLine(const char* lpszFileName, int nLine,
                                              const char* lpszCondition)
 {
-    std::fprintf(stderr, "%s:%d: assertion failed: %s\n", lpszFileName, nLine, lpszCondition);
-    std::abort();
+    AfxCheckFailed("assertion failed", lpszFileName, nLine, lpszCondition);
 }

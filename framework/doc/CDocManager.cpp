@@ -1,7 +1,7 @@
 #include "framework/doc/CDocManager.h"
 
-#include "framework/core/AfxAssert.h"
 #include "framework/core/AfxRes.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/core/CUserInterface.h"
 #include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocTemplate.h"
@@ -49,7 +49,7 @@ bool CDocManager::DoPromptFileName(std::string& rFileName, UINT nIDSTitle, UINT 
                                    bool bOpenFileDialog, CDocTemplate* /*pTemplate*/)
 {
     CUserInterface* pUserInterface = AfxGetUserInterface();
-    if (pUserInterface == nullptr)
+    if (pUserInterface == nullptr) // a run without windows: nobody to ask
         return false;
     CFileDialogRequest request;
     request.eKind =
@@ -118,8 +118,8 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
         if (pHost != nullptr && pHost->m_pMainWnd != nullptr)
         {
             CFrameWnd* pMainFrame = AfxWindowService().GetFrame(pHost->m_pMainWnd);
-            ASSERT(pMainFrame != nullptr);
-            if (pMainFrame != nullptr && pMainFrame != pFrame)
+            VERIFY(pMainFrame != nullptr);
+            if (pMainFrame != pFrame)
                 AfxWindowService().ActivateFrame(pMainFrame);
         }
         return pOpenDocument;

@@ -1,6 +1,6 @@
 #include "framework/doc/CDocTemplate.h"
 
-#include "framework/core/AfxAssert.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/doc/CCreateContext.h"
 #include "framework/doc/CDocument.h"
 #include "framework/doc/CWindowService.h"
@@ -87,16 +87,11 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(const std::string& strPathNa
 
 CDocument* CDocTemplate::CreateNewDocument()
 {
-    if (m_pDocClass == nullptr)
-        return nullptr;
+    // A template whose document class makes no CDocument is a fault of the program.
+    VERIFY(m_pDocClass != nullptr);
     std::unique_ptr<CObject> pObject = m_pDocClass->CreateObject();
-    if (!pObject)
-        return nullptr;
-    // A document class that is no CDocument is a fault of the program.
-    ASSERT(pObject->IsKindOf(RUNTIME_CLASS(CDocument)));
     CDocument* pResult = AfxDynamicDowncast<CDocument>(pObject.get());
-    if (pResult == nullptr)
-        return nullptr;
+    VERIFY(pResult != nullptr);
     pObject.release();
     auto pDocument = std::unique_ptr<CDocument>(pResult);
     AddDocument(std::move(pDocument));
@@ -105,8 +100,9 @@ CDocument* CDocTemplate::CreateNewDocument()
 
 CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
 {
-    if (m_pFrameClass == nullptr)
-        return nullptr;
+    // A template whose frame class makes no object is a fault of the program;
+    // LoadFrame checks that the object is a frame.
+    VERIFY(m_pFrameClass != nullptr);
     CCreateContext context;
     context.m_pCurrentFrame = pOther;
     context.m_pCurrentDoc = pDoc;
@@ -114,8 +110,7 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
     context.m_pNewDocTemplate = this;
 
     std::unique_ptr<CObject> pObject = m_pFrameClass->CreateObject();
-    if (!pObject)
-        return nullptr;
+    VERIFY(pObject != nullptr);
     // From here on the frame deletes itself when its window is destroyed,
     // also when loading it fails.
     return AfxWindowService().LoadFrame(std::move(pObject), m_nIDResource, context);

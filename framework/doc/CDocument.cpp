@@ -2,6 +2,7 @@
 
 #include "framework/core/AfxRes.h"
 #include "framework/core/AfxString.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/doc/CDocHost.h"
 #include "framework/doc/CDocManager.h"
 #include "framework/doc/CDocTemplate.h"
@@ -99,8 +100,8 @@ bool CDocument::OnNewDocument()
 
 void CDocument::AddView(CView* pView)
 {
-    if (pView == nullptr ||
-        std::find(m_viewList.begin(), m_viewList.end(), pView) != m_viewList.end())
+    VERIFY(pView != nullptr);
+    if (std::find(m_viewList.begin(), m_viewList.end(), pView) != m_viewList.end())
         return;
     m_viewList.push_back(pView);
     AfxWindowService().SetDocument(pView, this);
@@ -458,8 +459,7 @@ std::unique_ptr<CFile> CDocument::GetFile(const std::string& strFileName, UINT n
 
 void CDocument::ReleaseFile(std::unique_ptr<CFile> pFile, AfxFileRelease eRelease)
 {
-    if (!pFile)
-        return;
+    VERIFY(pFile != nullptr);
     if (eRelease == AfxFileRelease::Abort)
         pFile->Abort();
     else

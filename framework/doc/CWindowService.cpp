@@ -1,10 +1,10 @@
 #include "framework/doc/CWindowService.h"
 
-#include "framework/core/AfxAssert.h"
+#include "framework/core/AfxVerify.h"
 
 CWindowService& AfxWindowService()
 {
     CWindowService* pService = AfxGetWindowService();
-    ASSERT(pService != nullptr);
+    VERIFY(pService != nullptr);
     return *pService;
 }

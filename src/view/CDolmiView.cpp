@@ -1,6 +1,6 @@
 #include "src/view/CDolmiView.h"
 
-#include "framework/core/AfxAssert.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/ui/paint/CDC.h"
 #include "src/doc/CDolmiDoc.h"
 
@@ -31,7 +31,7 @@ CDolmiView::~CDolmiView() = default;
 
 CDolmiDoc* CDolmiView::GetDocument() const
 {
-    ASSERT(m_pDocument == nullptr || m_pDocument->IsKindOf(RUNTIME_CLASS(CDolmiDoc)));
+    VERIFY(m_pDocument == nullptr || m_pDocument->IsKindOf(RUNTIME_CLASS(CDolmiDoc)));
     return static_cast<CDolmiDoc*>(m_pDocument);
 }
 
@@ -43,8 +43,7 @@ bool CDolmiView::PreCreateWindow(CREATESTRUCT& cs)
 void CDolmiView::OnDraw(CDC* pDC)
 {
     CDolmiDoc* pDoc = GetDocument();
-    if (pDoc == nullptr)
-        return;
+    VERIFY(pDoc != nullptr); // the view shows its document from creation to destruction
     for (int i = 0; i < pDoc->m_nCount && i < CDolmiDoc::kMaxPoints; ++i)
     {
         const CPoint& pt = pDoc->m_pt[i];
@@ -55,6 +54,7 @@ void CDolmiView::OnDraw(CDC* pDC)
 void CDolmiView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CDolmiDoc* pDoc = GetDocument();
+    VERIFY(pDoc != nullptr);
     // The array holds 100 points; a click beyond that adds nothing and
     // changes nothing that would need saving.
     if (pDoc->m_nCount >= 0 && pDoc->m_nCount < CDolmiDoc::kMaxPoints)

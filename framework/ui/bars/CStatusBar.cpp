@@ -1,5 +1,6 @@
 #include "framework/ui/bars/CStatusBar.h"
 
+#include "framework/core/AfxVerify.h"
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/bars/CStatusCmdUI.h"
 #include "framework/ui/bars/CStatusPane.h"
@@ -310,8 +311,7 @@ bool CStatusBar::HasSizeGrip() const
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, AfxAutoDisable)
 {
-    if (pTarget == nullptr)
-        return;
+    VERIFY(pTarget != nullptr);
     // A pane without an update handler keeps its state.
     CStatusCmdUI state(*this);
     state.m_pOther = this;

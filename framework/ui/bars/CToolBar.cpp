@@ -1,5 +1,6 @@
 #include "framework/ui/bars/CToolBar.h"
 
+#include "framework/core/AfxVerify.h"
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/bars/CBarWatcher.h"
 #include "framework/ui/bars/CToolBarStrip.h"
@@ -273,8 +274,7 @@ void CToolBar::OnBarStateChanged()
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, AfxAutoDisable eAutoDisable)
 {
-    if (pTarget == nullptr)
-        return;
+    VERIFY(pTarget != nullptr);
     CToolCmdUI state(*this);
     state.m_pOther = this;
     state.m_nIndexMax = static_cast<UINT>(GetCount());

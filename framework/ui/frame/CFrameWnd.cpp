@@ -2,6 +2,7 @@
 
 #include "framework/app/CWinApp.h"
 #include "framework/core/AfxString.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/doc/CCreateContext.h"
 #include "framework/doc/CDocument.h"
@@ -169,8 +170,8 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 {
     std::unique_ptr<CObject> pObject = pContext->m_pNewViewClass->CreateObject();
     CWnd* pView = AfxDynamicDowncast<CWnd>(pObject.get());
-    if (pView == nullptr)
-        return nullptr;
+    // A view class that makes no window is a fault of the program.
+    VERIFY(pView != nullptr);
     pObject.release(); // from here on the view deletes itself
     if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this, nID,
                        pContext))
@@ -190,7 +191,7 @@ void CFrameWnd::RecalcLayout(bool bNotify)
 {
     (void)bNotify;
     QMainWindow* pMain = AfxGetMainWindow(*this);
-    if (pMain == nullptr)
+    if (pMain == nullptr) // no window: not made yet, or destroyed
         return;
     // The main window lays out the bars; the first pane fills the rest.
     if (CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST))
@@ -418,8 +419,9 @@ CMenu* CFrameWnd::GetMenu() const
 void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, bool bSysMenu)
 {
     (void)nIndex;
-    if (bSysMenu || pPopupMenu == nullptr)
+    if (bSysMenu)
         return;
+    VERIFY(pPopupMenu != nullptr);
     CCmdUI state;
     state.m_pMenu = pPopupMenu;
     state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
@@ -607,23 +609,22 @@ void CFrameWnd::EnableDocking(UINT dwDockStyle)
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const CRect* lpRect)
 {
     (void)lpRect;
-    if (pBar != nullptr)
-        pBar->Dock(nDockBarID);
+    VERIFY(pBar != nullptr);
+    pBar->Dock(nDockBarID);
     RecalcLayout();
 }
 
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
 {
-    if (pBar != nullptr)
-        pBar->Float(point);
+    VERIFY(pBar != nullptr);
+    pBar->Float(point);
     RecalcLayout();
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, bool bShow, bool bDelay)
 {
     (void)bDelay; // the main window lays out at once either way
-    if (pBar == nullptr)
-        return;
+    VERIFY(pBar != nullptr);
     pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     RecalcLayout();
 }

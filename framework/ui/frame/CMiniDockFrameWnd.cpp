@@ -1,6 +1,7 @@
 #include "framework/ui/frame/CMiniDockFrameWnd.h"
 
 #include "framework/core/AfxRes.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/resource/AfxResource.h"
 #include "framework/ui/base/AfxQt.h"
 #include "framework/ui/frame/CControlBar.h"
@@ -43,8 +44,7 @@ CMiniDockFrameWnd::~CMiniDockFrameWnd() = default;
 
 bool CMiniDockFrameWnd::Create(CFrameWnd* pDockSite, CControlBar* pBar)
 {
-    if (pDockSite == nullptr || pBar == nullptr)
-        return false;
+    VERIFY(pDockSite != nullptr && pBar != nullptr);
     QMainWindow* pMain = AfxGetMainWindow(*pDockSite);
     if (pMain == nullptr)
         return false;
@@ -60,7 +60,9 @@ bool CMiniDockFrameWnd::Create(CFrameWnd* pDockSite, CControlBar* pBar)
 void CMiniDockFrameWnd::HostBar()
 {
     CMiniDockWidget* pWidget = m_pImpl->pWidget;
-    QWidget* pBarWidget = m_pBar != nullptr ? AfxGetWidget(*m_pBar) : nullptr;
+    QWidget* pBarWidget = AfxGetWidget(Bar());
+    // Either widget may be gone: the small frame's is a child of the main
+    // window and dies with it.
     if (pWidget == nullptr || pBarWidget == nullptr)
         return;
     pBarWidget->setParent(pWidget->m_pClient, Qt::Widget);
@@ -72,7 +74,7 @@ void CMiniDockFrameWnd::HostBar()
 void CMiniDockFrameWnd::ReleaseBar()
 {
     CMiniDockWidget* pWidget = m_pImpl->pWidget;
-    QWidget* pBarWidget = m_pBar != nullptr ? AfxGetWidget(*m_pBar) : nullptr;
+    QWidget* pBarWidget = AfxGetWidget(Bar());
     if (pWidget == nullptr)
         return;
     if (pBarWidget != nullptr && pBarWidget->parentWidget() == pWidget->m_pClient)
@@ -94,7 +96,7 @@ void CMiniDockFrameWnd::RecalcLayout()
     CMiniDockWidget* pWidget = m_pImpl->pWidget;
     if (pWidget == nullptr)
         return;
-    if (QWidget* pBarWidget = m_pBar != nullptr ? AfxGetWidget(*m_pBar) : nullptr)
+    if (QWidget* pBarWidget = AfxGetWidget(Bar()))
     {
         pBarWidget->updateGeometry();
         if (pBarWidget->layout() != nullptr)
@@ -140,25 +142,17 @@ void CMiniDockFrameWnd::SetCaption(const std::string& strCaption)
 
 void CMiniDockFrameWnd::OnHideBar()
 {
-    if (m_pBar == nullptr)
-        return;
-    if (m_pDockSite != nullptr)
-        m_pDockSite->ShowControlBar(m_pBar, false, false);
-    else
-        m_pBar->ShowWindow(SW_HIDE);
+    DockSite().ShowControlBar(&Bar(), false, false);
 }
 
 void CMiniDockFrameWnd::OnDockBar()
 {
-    if (m_pBar != nullptr)
-        m_pBar->Dock(m_pBar->m_nLastDockBarID);
+    Bar().Dock(Bar().m_nLastDockBarID);
 }
 
 UINT CMiniDockFrameWnd::DockBarFromPoint(CPoint ptScreen) const
 {
-    if (m_pDockSite == nullptr || m_pBar == nullptr)
-        return 0;
-    QMainWindow* pMain = AfxGetMainWindow(*m_pDockSite);
+    QMainWindow* pMain = AfxGetMainWindow(DockSite());
     if (pMain == nullptr || !pMain->isVisible())
         return 0;
     // The main frame's client area below its menu bar.
@@ -168,7 +162,7 @@ UINT CMiniDockFrameWnd::DockBarFromPoint(CPoint ptScreen) const
     QPoint pt(ptScreen.x, ptScreen.y);
     if (!rc.contains(pt))
         return 0;
-    const UINT dwDockStyle = m_pBar->m_dwDockStyle;
+    const UINT dwDockStyle = Bar().m_dwDockStyle;
     if ((dwDockStyle & CBRS_ALIGN_TOP) != 0 && pt.y() < rc.top() + cxDockZone)
         return AFX_IDW_DOCKBAR_TOP;
     if ((dwDockStyle & CBRS_ALIGN_BOTTOM) != 0 && pt.y() > rc.bottom() - cxDockZone)
@@ -178,4 +172,16 @@ UINT CMiniDockFrameWnd::DockBarFromPoint(CPoint ptScreen) const
     if ((dwDockStyle & CBRS_ALIGN_RIGHT) != 0 && pt.x() > rc.right() - cxDockZone)
         return AFX_IDW_DOCKBAR_RIGHT;
     return 0;
+}
+
+CControlBar& CMiniDockFrameWnd::Bar() const
+{
+    VERIFY(m_pBar != nullptr);
+    return *m_pBar;
+}
+
+CFrameWnd& CMiniDockFrameWnd::DockSite() const
+{
+    VERIFY(m_pDockSite != nullptr);
+    return *m_pDockSite;
 }

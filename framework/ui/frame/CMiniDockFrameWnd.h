@@ -25,7 +25,8 @@ public:
     ~CMiniDockFrameWnd() override;
 
     // Makes the small frame over pDockSite's window for pBar, which it hosts
-    // while floating but never owns. Hidden until the bar shows it.
+    // while floating but never owns. Hidden until the bar shows it. Every
+    // operation below needs a frame made by Create.
     bool Create(CFrameWnd* pDockSite, CControlBar* pBar);
     CControlBar* GetBar() const { return m_pBar; }
 
@@ -57,6 +58,10 @@ public:
     struct Impl;
 
 private:
+    // The bar and the frame it docks in, which Create set.
+    CControlBar& Bar() const;
+    CFrameWnd& DockSite() const;
+
     CControlBar* m_pBar = nullptr;
     CFrameWnd* m_pDockSite = nullptr;
     CMenu m_menuSystem;

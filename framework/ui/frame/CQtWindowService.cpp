@@ -1,6 +1,6 @@
 #include "framework/ui/frame/CQtWindowService.h"
 
-#include "framework/core/AfxAssert.h"
+#include "framework/core/AfxVerify.h"
 #include "framework/ui/frame/CFrameWnd.h"
 #include "framework/ui/frame/CView.h"
 #include "framework/ui/window/AfxWin.h"
@@ -45,10 +45,8 @@ CFrameWnd* CQtWindowService::LoadFrame(std::unique_ptr<CObject> pObject, UINT nI
                                        CCreateContext& context)
 {
     // A frame class that makes no frame is a fault of the program.
-    ASSERT_KINDOF(CFrameWnd, pObject.get());
     CFrameWnd* pFrame = AfxDynamicDowncast<CFrameWnd>(pObject.get());
-    if (pFrame == nullptr)
-        return nullptr;
+    VERIFY(pFrame != nullptr);
     // The frame deletes itself from here on, also when loading fails.
     pObject.release();
     if (!pFrame->LoadFrame(nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
