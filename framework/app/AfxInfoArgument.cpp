@@ -5,11 +5,12 @@
 namespace
 {
 
-void WriteUsage(std::string_view strProgram, std::ostream& out)
+void WriteUsage(const CProgramNames& names, std::ostream& out)
 {
-    out << "Usage: " << strProgram << " [switch...] [--] [file]\n"
-        << "Shows one document of points; with a file, opens that point file.\n"
-        << "A switch begins with -; after -- every argument is a file name.\n"
+    out << "Usage: " << names.strName << " [switch...] [--] [file]\n";
+    if (!names.strSummary.empty())
+        out << names.strSummary << "\n";
+    out << "A switch begins with -; after -- every argument is a file name.\n"
         << "\n"
         << "  -p file            open the file unseen, add it to the recent files, end\n"
         << "  -pt file printer driver port\n"
@@ -22,22 +23,22 @@ void WriteUsage(std::string_view strProgram, std::ostream& out)
         << "  -Automation, -dde  start as without them\n"
         << "  --help             print this text and end (alone only)\n"
         << "  --version          print the version and end (alone only)\n"
-        << "Other switches are ignored. See dolmi(1).\n";
+        << "Other switches are ignored. See " << names.strName << "(1).\n";
 }
 
 } // namespace
 
 std::optional<int> AfxAnswerInfoArgument(int argc, const char* const* argv,
-                                         std::string_view strProgram, std::string_view strVersion,
+                                         const CProgramNames& names, std::string_view strVersion,
                                          std::ostream& out)
 {
     if (argc != 2 || argv[1] == nullptr)
         return std::nullopt;
     const std::string_view strArg = argv[1];
     if (strArg == "--help")
-        WriteUsage(strProgram, out);
+        WriteUsage(names, out);
     else if (strArg == "--version")
-        out << strProgram << ' ' << strVersion << '\n';
+        out << names.strName << ' ' << strVersion << '\n';
     else
         return std::nullopt;
     out.flush();

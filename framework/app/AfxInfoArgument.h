@@ -6,12 +6,15 @@
 // user interface exists, so they work without a display. Any other command
 // line, including these words among other arguments, is the program's own.
 
+#include "framework/core/CProgramNames.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string_view>
 
 // The exit status when the command line was one of the two, after the answer
-// has been written; nothing otherwise.
+// has been written; nothing otherwise. The answers name the program by
+// names.strName; the usage tells what it does by names.strSummary.
 std::optional<int> AfxAnswerInfoArgument(int argc, const char* const* argv,
-                                         std::string_view strProgram, std::string_view strVersion,
+                                         const CProgramNames& names, std::string_view strVersion,
                                          std::ostream& out);

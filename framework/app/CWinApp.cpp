@@ -6,6 +6,7 @@
 #include "framework/core/AfxRes.h"
 #include "framework/core/AfxString.h"
 #include "framework/core/CCmdUI.h"
+#include "framework/core/CProgramNames.h"
 #include "framework/core/CUserInterface.h"
 #include "framework/doc/AfxRecovery.h"
 #include "framework/doc/CDocManager.h"
@@ -94,10 +95,11 @@ bool AfxWinInit(int argc, char** argv)
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return false;
+    AfxSetProgramNames(pApp->m_programNames);
     pApp->m_argv.assign(argv, argv + argc);
     pApp->m_nCmdShow = SW_SHOWDEFAULT;
     pApp->m_strExeName =
-        argc > 0 ? BaseNameWithoutExtension(pApp->m_argv[0]) : std::string("dolmi");
+        argc > 0 ? BaseNameWithoutExtension(pApp->m_argv[0]) : pApp->m_programNames.strName;
     if (pApp->m_strAppName.empty())
     {
         const std::string strTitle = AfxLoadString(AFX_IDS_APP_TITLE);
@@ -370,8 +372,8 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         break;
 
     case CCommandLineInfo::FileDDE:
-        // No program here talks DDE to Dolmi: start as if the switch were not
-        // given.
+        // Nothing here talks DDE to the program: start as if the switch were
+        // not given.
         openOrNew();
         break;
 

@@ -5,6 +5,7 @@
 #include "framework/core/AfxMsgMap.h"
 #include "framework/core/AfxTypes.h"
 #include "framework/core/CCmdTarget.h"
+#include "framework/core/CProgramNames.h"
 #include "framework/doc/CDocHost.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class CRecentFileList;
 class CWnd;
 
 // The user's shell policies that the framework reads at start-up, as bits of
-// CWinApp::m_dwPolicies. Only NoRecentDocsHistory changes what Dolmi does.
+// CWinApp::m_dwPolicies. Only NoRecentDocsHistory changes what the framework does.
 enum AfxPolicy : UINT
 {
     AfxPolicyNoRun = 0x0001,
@@ -142,6 +143,7 @@ public:
     bool OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
+    CProgramNames m_programNames;    // set by the program's constructor; AfxWinInit hands them on
     std::string m_strAppName;        // caption of message boxes, profile key
     std::string m_strExeName;        // program file name without folder and extension
     std::string m_strProfileName;    // <exe>.INI until SetRegistryKey
@@ -167,6 +169,8 @@ protected:
 CWinApp* AfxGetApp();
 
 // Records the command line in the application object and fixes its names:
-// the program file name from argv[0], the application name (when the object
-// was made without one) from AFX_IDS_APP_TITLE, and the first profile name.
+// the program's names (m_programNames) become the framework's
+// (AfxSetProgramNames), the program file name comes from argv[0] (the
+// program's name without one), the application name (when the object was
+// made without one) from AFX_IDS_APP_TITLE, and the first profile name.
 bool AfxWinInit(int argc, char** argv);

@@ -1,5 +1,6 @@
 #include "framework/doc/AfxRecovery.h"
 
+#include "framework/core/CProgramNames.h"
 #include "framework/doc/CDocument.h"
 #include "framework/file/AfxPath.h"
 #include "framework/file/CFileException.h"
@@ -13,7 +14,6 @@
 namespace
 {
 constexpr const char* kFilePrefix = "recovered-";
-constexpr const char* kFileSuffix = ".points";
 constexpr int kMaxNamesPerSecond = 1000;
 
 // The file layer's words for a failed call on the file or folder.
@@ -61,10 +61,11 @@ std::optional<std::string> ReserveName(const std::string& strFolder, std::string
 {
     COsCalls& os = AfxGetOsCalls();
     const std::string strStem = strFolder + "/" + kFilePrefix + LocalTimeStamp();
+    const std::string& strSuffix = AfxGetProgramNames().strDocumentExt;
     for (int n = 1; n <= kMaxNamesPerSecond; ++n)
     {
         const std::string strPath =
-            strStem + (n == 1 ? std::string() : "-" + std::to_string(n)) + kFileSuffix;
+            strStem + (n == 1 ? std::string() : "-" + std::to_string(n)) + strSuffix;
         const int fd =
             os.Open(strPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
@@ -78,7 +79,7 @@ std::optional<std::string> ReserveName(const std::string& strFolder, std::string
             return std::nullopt;
         }
     }
-    rstrFailure = strStem + kFileSuffix + ": every name of this second is taken";
+    rstrFailure = strStem + strSuffix + ": every name of this second is taken";
     return std::nullopt;
 }
 } // namespace
@@ -86,7 +87,7 @@ std::optional<std::string> ReserveName(const std::string& strFolder, std::string
 std::string AfxGetRecoveryFolder()
 {
     const std::string strBase = AfxGetUserBaseFolder("XDG_STATE_HOME", ".local/state");
-    return strBase.empty() ? std::string() : strBase + "/dolmi";
+    return strBase.empty() ? std::string() : strBase + "/" + AfxGetProgramNames().strName;
 }
 
 std::optional<std::string> AfxWriteRecoveryFile(CDocument& document, std::string& rstrFailure)

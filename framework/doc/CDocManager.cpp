@@ -7,45 +7,11 @@
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CDocument.h"
 #include "framework/doc/CWindowService.h"
+#include "framework/file/AfxFollowLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/resource/AfxResource.h"
 
-#include <cerrno>
-#include <climits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace
-{
-// The file that a symbolic link (a shell shortcut, here) finally leads to,
-// as a full path; the path itself when it is no link. Nothing when the chain
-// cannot be followed.
-std::optional<std::string> ResolveShortcut(const std::string& strFullPath)
-{
-    std::string strPath = strFullPath;
-    for (int nHops = 0; nHops < 40; ++nHops)
-    {
-        struct stat st = {};
-        if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return strPath;
-        std::string strTarget(PATH_MAX, '\0');
-        const ssize_t nLength = ::readlink(strPath.c_str(), strTarget.data(), strTarget.size());
-        if (nLength < 0)
-            return std::nullopt;
-        strTarget.resize(static_cast<std::size_t>(nLength));
-        if (strTarget.empty())
-            return std::nullopt;
-        if (strTarget[0] != '/')
-            strTarget = strPath.substr(0, strPath.find_last_of('/') + 1) + strTarget;
-        std::string strNext;
-        if (!AfxFullPath(strNext, strTarget))
-            return std::nullopt;
-        strPath = strNext;
-    }
-    return std::nullopt;
-}
-} // namespace
 
 CDocManager::CDocManager() = default;
 
@@ -64,7 +30,7 @@ void CDocManager::OnFileNew()
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
         return;
     }
-    // With more templates a choice of type would be offered; Dolmi has one.
+    // With more templates a choice of type would be offered; a program here has one.
     m_templateList.front()->OpenDocumentFile(std::nullopt);
 }
 
@@ -111,9 +77,11 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& strFileName)
     CDocHost* pHost = AfxGetDocHost();
     if (pHost != nullptr && pHost->m_pMainWnd != nullptr)
     {
-        std::optional<std::string> strTarget = ResolveShortcut(strPathName);
-        if (strTarget && !AfxIsPathTooLong(*strTarget))
-            strPathName = *strTarget;
+        // One that cannot be followed, or whose file has too long a name,
+        // is opened as named: the open says what is wrong with it.
+        const CLinkEnd end = AfxFollowLinks(strPathName);
+        if (end.bFollowed && !AfxIsPathTooLong(end.strPath))
+            strPathName = end.strPath;
     }
 
     CDocTemplate* pBestTemplate = nullptr;

@@ -8,6 +8,7 @@
 #include "framework/doc/CDocTemplate.h"
 #include "framework/doc/CWaitCursor.h"
 #include "framework/doc/CWindowService.h"
+#include "framework/file/AfxFollowLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/file/CArchive.h"
 #include "framework/file/CArchiveException.h"
@@ -49,16 +50,8 @@ TargetState ProbeTarget(const std::string& strPathName)
 // made never removes the user's link; empty when that cannot be told.
 std::string WrittenFileOf(const std::string& strPathName)
 {
-    COsCalls& os = AfxGetOsCalls();
-    struct stat st = {};
-    if (os.Lstat(strPathName.c_str(), &st) != 0)
-        return {};
-    std::string strResolved;
-    if (!S_ISLNK(st.st_mode))
-        return strPathName;
-    if (os.Realpath(strPathName.c_str(), strResolved) != 0)
-        return {};
-    return strResolved;
+    const CLinkEnd end = AfxFollowLinks(strPathName);
+    return end.bFollowed && end.nError == 0 ? end.strPath : std::string();
 }
 } // namespace
 

@@ -70,89 +70,104 @@ void CSingleDocTemplate::DestroyCreatedFrame(CFrameWnd* pFrame, CDocument* pDocu
 CDocument* CSingleDocTemplate::OpenDocumentFile(const std::optional<std::string>& strPathName,
                                                 bool bMakeVisible)
 {
-    CDocument* pDocument = nullptr;
-    CFrameWnd* pFrame = nullptr;
-    bool bCreated = false;
     m_bReplaceRefused = false;
-
-    if (m_pOnlyDoc)
-    {
-        pDocument = m_pOnlyDoc.get();
-        if (!pDocument->SaveModified())
-        {
-            m_bReplaceRefused = true;
-            return nullptr;
-        }
-        pFrame = FrameOfDocument(pDocument);
-    }
-    else
-    {
-        pDocument = CreateNewDocument();
-        bCreated = true;
-    }
+    bool bCreated = false;
+    CDocument* pDocument = DocumentToFill(bCreated);
+    if (m_bReplaceRefused)
+        return nullptr;
     if (pDocument == nullptr)
     {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
         return nullptr;
     }
-
+    CFrameWnd* pFrame = bCreated ? nullptr : FrameOfDocument(pDocument);
     if (pFrame == nullptr)
-    {
-        // A view destroyed while the frame is being made must not take the
-        // document with it.
-        const bool bAutoDelete = pDocument->m_bAutoDelete;
-        pDocument->m_bAutoDelete = false;
-        pFrame = CreateNewFrame(pDocument, nullptr);
-        pDocument->m_bAutoDelete = bAutoDelete;
-        if (pFrame == nullptr)
-        {
-            AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
-            if (bCreated)
-                RemoveDocument(pDocument);
-            return nullptr;
-        }
-    }
-
-    if (!strPathName)
-    {
-        SetDefaultTitle(pDocument);
-        if (!bMakeVisible)
-            pDocument->m_bEmbedded = true;
-        if (!pDocument->OnNewDocument())
-        {
-            if (bCreated)
-                DestroyCreatedFrame(pFrame, pDocument);
-            return nullptr;
-        }
-    }
-    else
-    {
-        CWaitCursor wait;
-        const bool bWasModified = pDocument->IsModified();
-        pDocument->SetModifiedFlag(false);
-        if (!pDocument->OnOpenDocument(*strPathName))
-        {
-            if (bCreated)
-                DestroyCreatedFrame(pFrame, pDocument);
-            else if (!pDocument->IsModified())
-                pDocument->SetModifiedFlag(bWasModified); // the file did not even open
-            else
-            {
-                // The load had begun: what it left is no document.
-                SetDefaultTitle(pDocument);
-                pDocument->OnNewDocument();
-                pDocument->m_bLoadIncomplete = false;
-            }
-            return nullptr;
-        }
-        pDocument->SetPathName(*strPathName);
-    }
+        pFrame = CreateFrameFor(pDocument, bCreated);
+    if (pFrame == nullptr)
+        return nullptr;
+    const bool bFilled = strPathName ? FillFromFile(pDocument, pFrame, bCreated, *strPathName)
+                                     : FillNew(pDocument, pFrame, bCreated, bMakeVisible);
+    if (!bFilled)
+        return nullptr;
 
     CDocHost* pHost = AfxGetDocHost();
     if (bCreated && pHost != nullptr && pHost->m_pMainWnd == nullptr)
         pHost->m_pMainWnd = AfxWindowService().GetWnd(pFrame);
     InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
     return pDocument;
+}
+
+CDocument* CSingleDocTemplate::DocumentToFill(bool& bCreated)
+{
+    if (m_pOnlyDoc)
+    {
+        CDocument* pDocument = m_pOnlyDoc.get();
+        if (!pDocument->SaveModified())
+        {
+            m_bReplaceRefused = true;
+            return nullptr;
+        }
+        return pDocument;
+    }
+    bCreated = true;
+    return CreateNewDocument();
+}
+
+CFrameWnd* CSingleDocTemplate::CreateFrameFor(CDocument* pDocument, bool bCreated)
+{
+    // A view destroyed while the frame is being made must not take the
+    // document with it.
+    const bool bAutoDelete = pDocument->m_bAutoDelete;
+    pDocument->m_bAutoDelete = false;
+    CFrameWnd* pFrame = CreateNewFrame(pDocument, nullptr);
+    pDocument->m_bAutoDelete = bAutoDelete;
+    if (pFrame == nullptr)
+    {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+        if (bCreated)
+            RemoveDocument(pDocument);
+    }
+    return pFrame;
+}
+
+bool CSingleDocTemplate::FillNew(CDocument* pDocument, CFrameWnd* pFrame, bool bCreated,
+                                 bool bMakeVisible)
+{
+    SetDefaultTitle(pDocument);
+    if (!bMakeVisible)
+        pDocument->m_bEmbedded = true;
+    if (!pDocument->OnNewDocument())
+    {
+        if (bCreated)
+            DestroyCreatedFrame(pFrame, pDocument);
+        return false;
+    }
+    return true;
+}
+
+bool CSingleDocTemplate::FillFromFile(CDocument* pDocument, CFrameWnd* pFrame, bool bCreated,
+                                      const std::string& strPathName)
+{
+    CWaitCursor wait;
+    const bool bWasModified = pDocument->IsModified();
+    pDocument->SetModifiedFlag(false);
+    if (!pDocument->OnOpenDocument(strPathName))
+    {
+        if (bCreated)
+            DestroyCreatedFrame(pFrame, pDocument);
+        else if (!pDocument->IsModified())
+            pDocument->SetModifiedFlag(bWasModified); // the file did not even open
+        else
+        {
+            // The load had begun: what it left is no document.
+            SetDefaultTitle(pDocument);
+            pDocument->OnNewDocument();
+            pDocument->m_bLoadIncomplete = false;
+        }
+        return false;
+    }
+    pDocument->SetPathName(strPathName);
+    return true;
 }
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument)

@@ -29,6 +29,18 @@ public:
     void SetDefaultTitle(CDocument* pDocument) override;
 
 protected:
+    // The document that New or Open fills: the one there is, once it may be
+    // replaced (else null, with m_bReplaceRefused), or a new one (bCreated;
+    // null when it cannot be made).
+    CDocument* DocumentToFill(bool& bCreated);
+    // A frame for the document; null, reported, when it cannot be made,
+    // and a document made by this call (bCreated) is then dropped.
+    CFrameWnd* CreateFrameFor(CDocument* pDocument, bool bCreated);
+    // The New and the Open steps; on failure they undo what this call made
+    // (bCreated) and return false.
+    bool FillNew(CDocument* pDocument, CFrameWnd* pFrame, bool bCreated, bool bMakeVisible);
+    bool FillFromFile(CDocument* pDocument, CFrameWnd* pFrame, bool bCreated,
+                      const std::string& strPathName);
     // Undoes a first New or Open that failed after making the frame.
     void DestroyCreatedFrame(CFrameWnd* pFrame, CDocument* pDocument);
 

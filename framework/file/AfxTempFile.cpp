@@ -1,5 +1,6 @@
 #include "framework/file/AfxTempFile.h"
 
+#include "framework/core/CProgramNames.h"
 #include "framework/file/COsCalls.h"
 
 #include <cerrno>
@@ -14,6 +15,11 @@
 
 namespace AfxTempFile
 {
+std::string Mark()
+{
+    return "user." + AfxGetProgramNames().strName + ".save-copy";
+}
+
 namespace
 {
 // Marks the new file (where the file system keeps no attributes it stays
@@ -23,7 +29,7 @@ bool MarkAndLock(int fd)
 {
     COsCalls& os = AfxGetOsCalls();
     const char cMark = '1';
-    os.Fsetxattr(fd, kMark, &cMark, sizeof cMark, 0);
+    os.Fsetxattr(fd, Mark().c_str(), &cMark, sizeof cMark, 0);
     return os.Flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
@@ -44,7 +50,7 @@ bool IsLeftover(int fd, struct stat& st)
     if (std::time(nullptr) - st.st_mtime < kStaleSeconds)
         return false;
     char cMark = 0;
-    if (os.Fgetxattr(fd, kMark, &cMark, sizeof cMark) < 0)
+    if (os.Fgetxattr(fd, Mark().c_str(), &cMark, sizeof cMark) < 0)
         return false;
     return os.Flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
@@ -54,9 +60,9 @@ std::string PrivateName(const std::string& strPath)
 {
     std::random_device device;
     char szSuffix[64];
-    std::snprintf(szSuffix, sizeof szSuffix, ".dolmi-removing-%ld-%08x%08x",
+    std::snprintf(szSuffix, sizeof szSuffix, "-removing-%ld-%08x%08x",
                   static_cast<long>(::getpid()), device(), device());
-    return strPath + szSuffix;
+    return strPath + "." + AfxGetProgramNames().strName + szSuffix;
 }
 
 bool IsSameFile(const struct stat& a, const struct stat& b)
@@ -133,7 +139,7 @@ int Create(const std::string& strFolder, const std::function<std::string(unsigne
 
 void Unmark(int fd)
 {
-    AfxGetOsCalls().Fremovexattr(fd, kMark);
+    AfxGetOsCalls().Fremovexattr(fd, Mark().c_str());
 }
 
 void RemoveIfLeftover(const std::string& strPath)
@@ -162,7 +168,7 @@ void RemoveIfLeftover(const std::string& strPath)
             os.Rename(strPath.c_str(), strPrivate.c_str()) == 0)
         {
             if (os.Lstat(strPrivate.c_str(), &stTaken) == 0 && IsSameFile(stTaken, stOpen) &&
-                os.Fgetxattr(fd, kMark, &cMark, sizeof cMark) >= 0)
+                os.Fgetxattr(fd, Mark().c_str(), &cMark, sizeof cMark) >= 0)
                 os.Unlink(strPrivate.c_str());
             else
                 PutBack(strPrivate, strPath);

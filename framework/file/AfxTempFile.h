@@ -1,10 +1,10 @@
 #pragma once
 
-// The temporary files that Dolmi writes beside a file it replaces: a save's
-// copy (CMirrorFile) and the settings store's new text. Each is marked as
-// Dolmi's (an extended attribute) and locked before it has a name, and keeps
-// the mark until it has taken the file's place, so that one that a killed
-// process left behind can be proven Dolmi's. A leftover is removed only while
+// The temporary files that the program writes beside a file it replaces: a
+// save's copy (CMirrorFile) and the settings store's new text. Each is marked
+// as the program's (an extended attribute) and locked before it has a name,
+// and keeps the mark until it has taken the file's place, so that one that a
+// killed process left behind can be proven the program's. A leftover is removed only while
 // it is still the very file that was examined.
 
 #include <functional>
@@ -12,8 +12,9 @@
 
 namespace AfxTempFile
 {
-// The extended attribute that marks a temporary file as Dolmi's.
-inline constexpr const char* kMark = "user.dolmi.save-copy";
+// The extended attribute that marks a temporary file as the program's:
+// user.<program name>.save-copy.
+std::string Mark();
 // How old a marked file must be before it is taken for a leftover, in
 // seconds: a running write keeps its file young, and locked.
 inline constexpr long kStaleSeconds = 60;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -39,6 +40,112 @@ int OpenFlagsOf(UINT nOpenFlags)
     if ((nOpenFlags & CFile::modeCreate) != 0)
         nFlags |= O_CREAT;
     return nFlags;
+}
+
+// Why an open failed: the cause it is reported with, and the system's error.
+struct COpenFailure
+{
+    int nCause;
+    int nOsError;
+};
+// Nothing when the step succeeded.
+using OpenStep = std::optional<COpenFailure>;
+
+COpenFailure OsFailure(int nOsError)
+{
+    return {CFileException::OsErrorToException(nOsError), nOsError};
+}
+
+// A name that the system cannot take: one with a zero byte, or too long.
+OpenStep CheckName(const std::string& strFileName)
+{
+    if (strFileName.find('\0') != std::string::npos)
+        return COpenFailure{CFileException::badPath, EINVAL};
+    if (AfxIsPathTooLong(strFileName))
+        return COpenFailure{CFileException::badPath, ENAMETOOLONG};
+    return std::nullopt;
+}
+
+// Opens the file into fd, which stays hFileNull on failure.
+OpenStep OpenDescriptor(const std::string& strFileName, UINT nOpenFlags, int& fd)
+{
+    COsCalls& os = AfxGetOsCalls();
+    fd = os.Open(strFileName.c_str(), OpenFlagsOf(nOpenFlags), 0666);
+    if (fd >= 0)
+        return std::nullopt;
+    fd = CFile::hFileNull;
+    const int nOsError = errno;
+    // A name whose folder is missing is a bad path, not a missing file.
+    struct stat stFolder
+    {
+    };
+    if (nOsError == ENOENT &&
+        (os.Stat(AfxGetFolder(strFileName).c_str(), &stFolder) != 0 || !S_ISDIR(stFolder.st_mode)))
+        return COpenFailure{CFileException::badPath, nOsError};
+    return OsFailure(nOsError);
+}
+
+// Only a regular file is a document: a folder, pipe, device or socket is
+// refused with the one cause, before a byte is read or written.
+COpenFailure NotRegular(const struct stat& stKind)
+{
+    return {CFileException::accessDenied, S_ISDIR(stKind.st_mode) ? EISDIR : EACCES};
+}
+
+// Takes the sharing lock nLock (a flock operation, or 0 for none) on fd.
+OpenStep LockDescriptor(int fd, int nLock)
+{
+    COsCalls& os = AfxGetOsCalls();
+    if (nLock == 0 || os.Flock(fd, nLock) == 0)
+        return std::nullopt;
+    const int nLockError = errno;
+    if (struct stat stKind = {}; os.Fstat(fd, &stKind) == 0 && !S_ISREG(stKind.st_mode))
+        return NotRegular(stKind);
+    if (nLockError == EWOULDBLOCK)
+        return COpenFailure{CFileException::sharingViolation, EWOULDBLOCK};
+    return OsFailure(nLockError);
+}
+
+// The status of the open file, taken under the lock (what it says of the
+// length holds while the lock keeps writers out), and the checks of its
+// kind and, for a file that was there before, of its write bits.
+OpenStep CheckOpenFile(int fd, bool bWriting, bool bExisted, struct stat& st)
+{
+    if (AfxGetOsCalls().Fstat(fd, &st) != 0)
+        return OsFailure(errno);
+    if (!S_ISREG(st.st_mode))
+        return NotRegular(st);
+    if (bWriting && bExisted && (st.st_mode & kAnyWriteBit) == 0)
+        return COpenFailure{CFileException::accessDenied, EACCES};
+    return std::nullopt;
+}
+
+// The steps of CFile::Open: the name checked, the file opened into fd,
+// locked with nLock, checked, and emptied when it is created; st is its
+// status under the lock. On failure fd is the descriptor to close, if any.
+OpenStep OpenLocked(const std::string& strFileName, UINT nOpenFlags, int nLock, int& fd,
+                    struct stat& st)
+{
+    if (OpenStep failure = CheckName(strFileName))
+        return failure;
+    COsCalls& os = AfxGetOsCalls();
+    const bool bWriting = (nOpenFlags & kAccessMask) != CFile::modeRead;
+    const bool bCreating = (nOpenFlags & CFile::modeCreate) != 0;
+    // Only a file that was there before is held to the write-bit rule; a
+    // new one has whatever bits the user's mask leaves. Without modeCreate
+    // the open itself tells: it finds the file or fails.
+    const bool bExisted = !bCreating || os.Stat(strFileName.c_str(), &st) == 0;
+    if (OpenStep failure = OpenDescriptor(strFileName, nOpenFlags, fd))
+        return failure;
+    if (OpenStep failure = LockDescriptor(fd, nLock))
+        return failure;
+    if (OpenStep failure = CheckOpenFile(fd, bWriting, bExisted, st))
+        return failure;
+    // Emptied only once the lock is held, so that a file that another open
+    // holds keeps its bytes.
+    if (bCreating && (nOpenFlags & CFile::modeNoTruncate) == 0 && os.Ftruncate(fd, 0) != 0)
+        return OsFailure(errno);
+    return std::nullopt;
 }
 
 } // namespace
@@ -75,83 +182,20 @@ bool CFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileException
     if (m_hFile != hFileNull)
         CloseHandle();
     m_strFileName = strFileName;
-    COsCalls& os = AfxGetOsCalls();
     int fd = hFileNull;
-
-    auto fail = [&](int nCause, int nOsError)
-    {
-        if (fd != hFileNull)
-            os.Close(fd);
-        if (pError != nullptr)
-            *pError = CFileException(nCause, nOsError, strFileName);
-        return false;
-    };
-    auto failErrno = [&]
-    {
-        const int nOsError = errno;
-        return fail(CFileException::OsErrorToException(nOsError), nOsError);
-    };
-
-    if (strFileName.find('\0') != std::string::npos)
-        return fail(CFileException::badPath, EINVAL);
-    if (AfxIsPathTooLong(strFileName))
-        return fail(CFileException::badPath, ENAMETOOLONG);
-
-    const bool bWriting = (nOpenFlags & kAccessMask) != modeRead;
-    const bool bCreating = (nOpenFlags & modeCreate) != 0;
     struct stat st
     {
     };
-    // Only a file that was there before is held to the write-bit rule; a
-    // new one has whatever bits the user's mask leaves. Without modeCreate
-    // the open itself tells: it finds the file or fails.
-    const bool bExisted = !bCreating || os.Stat(strFileName.c_str(), &st) == 0;
-
-    fd = os.Open(strFileName.c_str(), OpenFlagsOf(nOpenFlags), 0666);
-    if (fd < 0)
-    {
-        fd = hFileNull;
-        const int nOsError = errno;
-        // A name whose folder is missing is a bad path, not a missing file.
-        struct stat stFolder
-        {
-        };
-        if (nOsError == ENOENT && (os.Stat(AfxGetFolder(strFileName).c_str(), &stFolder) != 0 ||
-                                   !S_ISDIR(stFolder.st_mode)))
-            return fail(CFileException::badPath, nOsError);
-        return fail(CFileException::OsErrorToException(nOsError), nOsError);
-    }
-
-    // Only a regular file is a document: a folder, pipe, device or socket is
-    // refused with the one cause, before a byte is read or written.
-    auto failNotRegular = [&](const struct stat& stKind)
-    { return fail(CFileException::accessDenied, S_ISDIR(stKind.st_mode) ? EISDIR : EACCES); };
-
     const int nLock = LockOf(nOpenFlags);
-    if (nLock != 0 && os.Flock(fd, nLock) != 0)
+    if (const OpenStep failure = OpenLocked(strFileName, nOpenFlags, nLock, fd, st))
     {
-        const int nLockError = errno;
-        if (struct stat stKind = {}; os.Fstat(fd, &stKind) == 0 && !S_ISREG(stKind.st_mode))
-            return failNotRegular(stKind);
-        if (nLockError == EWOULDBLOCK)
-            return fail(CFileException::sharingViolation, EWOULDBLOCK);
-        return fail(CFileException::OsErrorToException(nLockError), nLockError);
+        if (fd != hFileNull)
+            AfxGetOsCalls().Close(fd);
+        if (pError != nullptr)
+            *pError = CFileException(failure->nCause, failure->nOsError, strFileName);
+        return false;
     }
-    // The status under the lock: what it says of the length holds while
-    // the lock keeps writers out.
-    if (os.Fstat(fd, &st) != 0)
-        return failErrno();
-    if (!S_ISREG(st.st_mode))
-        return failNotRegular(st);
-    if (bWriting && bExisted && (st.st_mode & kAnyWriteBit) == 0)
-        return fail(CFileException::accessDenied, EACCES);
-
-    // Emptied only once the lock is held, so that a file that another open
-    // holds keeps its bytes.
-    if (bCreating && (nOpenFlags & modeNoTruncate) == 0 && os.Ftruncate(fd, 0) != 0)
-        return failErrno();
-
-    m_bLengthKnown = !bWriting && nLock != 0;
+    m_bLengthKnown = (nOpenFlags & kAccessMask) == modeRead && nLock != 0;
     m_nLength = static_cast<std::uint64_t>(st.st_size);
     m_nPosition = 0;
     m_hFile = fd;

@@ -1,5 +1,6 @@
 #include "framework/file/CMirrorFile.h"
 
+#include "framework/file/AfxFollowLinks.h"
 #include "framework/file/AfxPath.h"
 #include "framework/file/AfxTempFile.h"
 #include "framework/file/CFileException.h"
@@ -116,49 +117,52 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
     if (strFileName.find('\0') != std::string::npos)
         return CFile::Open(strFileName, nOpenFlags, pError);
 
-    COsCalls& os = AfxGetOsCalls();
     m_strFileName = strFileName;
-    auto fail = [&](int nCause, int nOsError)
-    {
-        ReleaseTargetLock();
-        if (pError != nullptr)
-            *pError = CFileException(nCause, nOsError, strFileName);
-        return false;
-    };
-
     // The file that the save replaces: a link is followed to the file it
-    // leads to. A name that is no link is the target itself, and its status
-    // is the one just taken.
-    std::string strTarget = strFileName;
-    struct stat st
-    {
-    };
-    int nStatus = os.Lstat(strFileName.c_str(), &st);
-    if (nStatus == 0 && S_ISLNK(st.st_mode))
-    {
-        std::string strResolved;
-        if (os.Realpath(strFileName.c_str(), strResolved) == 0)
-            strTarget = strResolved;
-        nStatus = os.Stat(strTarget.c_str(), &st);
-    }
+    // leads to (AfxFollowLinks). A name that is no link is the target itself.
+    const CLinkEnd end = AfxFollowLinks(strFileName);
+    const std::string& strTarget = end.strPath;
+    const struct stat& st = end.st;
     // A new file, or one that is no regular file, is opened directly; that
     // open reports what is wrong with it. A file whose existence cannot be
-    // told is never taken for a new one: writing over it directly would put
-    // its old bytes at risk.
-    if (nStatus != 0)
+    // told, or a link that cannot be followed, is never taken for a new
+    // file: writing over it directly would put its old bytes at risk.
+    if (end.nError != 0)
     {
-        const int nOsError = errno;
-        if (nOsError != ENOENT && nOsError != ENOTDIR)
-            return fail(CFileException::OsErrorToException(nOsError), nOsError);
-        return CFile::Open(strFileName, nOpenFlags, pError);
+        if (end.bFollowed && (end.nError == ENOENT || end.nError == ENOTDIR))
+            return CFile::Open(strFileName, nOpenFlags, pError);
+        return FailOpen(CFileException::OsErrorToException(end.nError), end.nError, pError);
     }
     if (!S_ISREG(st.st_mode))
         return CFile::Open(strFileName, nOpenFlags, pError);
 
     if (IsReadOnly(strTarget, st))
-        return fail(CFileException::accessDenied, EACCES);
+        return FailOpen(CFileException::accessDenied, EACCES, pError);
+    if (!LockTarget(strTarget, nOpenFlags, pError))
+        return false;
+    m_strTargetName = strTarget;
+    RemoveStaleMirrors(AfxGetFolder(strTarget));
+    if (OpenMirror(st))
+        return true;
+    if (!OpenInPlace(pError))
+    {
+        ReleaseTargetLock();
+        return false;
+    }
+    return true;
+}
 
-    // A descriptor of the target, for its identity and its lock.
+bool CMirrorFile::FailOpen(int nCause, int nOsError, CFileException* pError)
+{
+    ReleaseTargetLock();
+    if (pError != nullptr)
+        *pError = CFileException(nCause, nOsError, m_strFileName);
+    return false;
+}
+
+bool CMirrorFile::LockTarget(const std::string& strTarget, UINT nOpenFlags, CFileException* pError)
+{
+    COsCalls& os = AfxGetOsCalls();
     m_hTargetLock = os.Open(strTarget.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
     // A file that may be written but not read still takes a lock.
     if (m_hTargetLock < 0 && errno == EACCES)
@@ -167,7 +171,7 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
     {
         m_hTargetLock = hFileNull;
         const int nOsError = errno;
-        return fail(CFileException::OsErrorToException(nOsError), nOsError);
+        return FailOpen(CFileException::OsErrorToException(nOsError), nOsError, pError);
     }
     if (const int nLock = LockOf(nOpenFlags); nLock != 0)
     {
@@ -175,45 +179,39 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
         {
             const int nOsError = errno;
             if (nOsError == EWOULDBLOCK)
-                return fail(CFileException::sharingViolation, EWOULDBLOCK);
-            return fail(CFileException::OsErrorToException(nOsError), nOsError);
+                return FailOpen(CFileException::sharingViolation, EWOULDBLOCK, pError);
+            return FailOpen(CFileException::OsErrorToException(nOsError), nOsError, pError);
         }
     }
+    return true;
+}
 
-    m_strTargetName = strTarget;
-    const std::string strFolder = AfxGetFolder(strTarget);
-    RemoveStaleMirrors(strFolder);
-
+bool CMirrorFile::OpenMirror(const struct stat& st)
+{
     // The rename route only where the copy can become the file: one name,
     // and an identity that was read whole and that the copy took whole. A
     // file whose own name has the copies' form is written in place, so that
     // it never carries their mark.
     CFileIdentity identity;
-    if (st.st_nlink == 1 && !IsMirrorName(AfxGetFileTitle(strTarget).c_str()) &&
-        identity.Read(m_hTargetLock, st))
+    if (st.st_nlink != 1 || IsMirrorName(AfxGetFileTitle(m_strTargetName).c_str()) ||
+        !identity.Read(m_hTargetLock, st))
+        return false;
+    std::string strMirror;
+    const int fd = CreateMirror(AfxGetFolder(m_strTargetName), strMirror);
+    if (fd == hFileNull)
+        return false;
+    // Marked as this program's and held by this save from before it had a
+    // name.
+    if (!identity.ApplyTo(fd, MirrorMark()))
     {
-        std::string strMirror;
-        const int fd = CreateMirror(strFolder, strMirror);
-        if (fd != hFileNull)
-        {
-            // Marked as this program's and held by this save from before it
-            // had a name.
-            if (identity.ApplyTo(fd, kMirrorMark))
-            {
-                m_hFile = fd;
-                m_strMirrorName = strMirror;
-                m_eRoute = Route::Mirror;
-                return true;
-            }
-            os.Close(fd);
-            os.Unlink(strMirror.c_str());
-        }
-    }
-    if (!OpenInPlace(pError))
-    {
-        ReleaseTargetLock();
+        COsCalls& os = AfxGetOsCalls();
+        os.Close(fd);
+        os.Unlink(strMirror.c_str());
         return false;
     }
+    m_hFile = fd;
+    m_strMirrorName = strMirror;
+    m_eRoute = Route::Mirror;
     return true;
 }
 

@@ -10,9 +10,9 @@
 // existing file writes a temporary copy ("MFC", hexadecimal digits, ".TMP")
 // in the target's folder, gives it the target's identity (CFileIdentity),
 // and Close makes it durable and renames it over the target; when the
-// target is a symbolic link, the file it leads to is replaced, never the
-// link. Abort, or any failure before the rename, deletes the copy and leaves
-// the target as it was.
+// target is a symbolic link, the file it leads to (AfxFollowLinks) is
+// replaced, never the link. Abort, or any failure before the rename,
+// deletes the copy and leaves the target as it was.
 //
 // A rename would change the file, so the target is written in place instead
 // when the copy cannot take its whole identity, when other names share its
@@ -59,7 +59,7 @@ public:
     bool WritesInPlace() const { return m_eRoute == Route::InPlace; }
 
     // The extended attribute that marks a copy as this program's.
-    static constexpr const char* kMirrorMark = AfxTempFile::kMark;
+    static std::string MirrorMark() { return AfxTempFile::Mark(); }
     // How old a marked copy must be before a save may remove it, in seconds.
     static constexpr long kStaleSeconds = AfxTempFile::kStaleSeconds;
 
@@ -77,6 +77,16 @@ protected:
     // Removes the copies in the folder that saves of this user left behind
     // (see above); anything that cannot be proven one is left alone.
     static void RemoveStaleMirrors(const std::string& strFolder);
+    // Releases the target's lock and fills *pError (when given) with the
+    // failure, about the name as given; returns false.
+    bool FailOpen(int nCause, int nOsError, CFileException* pError);
+    // Opens the target, for its identity and the sharing lock of
+    // nOpenFlags, which it takes; false (nothing held) with *pError filled.
+    bool LockTarget(const std::string& strTarget, UINT nOpenFlags, CFileException* pError);
+    // Takes the rename route for the locked target of status st where the
+    // copy can become the file (see above); false when the save goes in
+    // place instead.
+    bool OpenMirror(const struct stat& st);
     // Opens the target for the in-place route; false with *pError filled.
     bool OpenInPlace(CFileException* pError);
     // Makes the copy durable, renames it over the target and then drops its

@@ -1,5 +1,6 @@
 #include "framework/settings/AfxRegistryFile.h"
 
+#include "framework/file/AfxFollowLinks.h"
 #include "framework/file/AfxTempFile.h"
 #include "framework/file/CFileIdentity.h"
 #include "framework/file/COsCalls.h"
@@ -299,20 +300,12 @@ void RemoveStaleTemporaries(const std::string& strFilePath)
 }
 
 // The file that a write of the store replaces: a symbolic link (as dotfile
-// managers make) is followed, also when it dangles, so the link stays.
+// managers make) is followed (AfxFollowLinks), also when it dangles, so the
+// link stays; one that cannot be followed is the store's own name, whose
+// read then fails.
 std::string StoreTarget(std::string strPath)
 {
-    COsCalls& os = AfxGetOsCalls();
-    for (int nDepth = 0; nDepth < 40; ++nDepth)
-    {
-        struct stat st;
-        std::string strLink;
-        if (os.Lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) ||
-            os.Readlink(strPath.c_str(), strLink) != 0 || strLink.empty())
-            return strPath;
-        strPath = strLink.front() == '/' ? strLink : FolderOf(strPath) + "/" + strLink;
-    }
-    return strPath;
+    return AfxFollowLinks(strPath).strPath;
 }
 
 namespace
@@ -337,7 +330,7 @@ bool CopyIdentity(const std::string& strPath, int fd)
     if (os.Fstat(fdOld, &st) == 0 && S_ISREG(st.st_mode))
     {
         if (identity.Read(fdOld, st))
-            identity.ApplyTo(fd, AfxTempFile::kMark);
+            identity.ApplyTo(fd, AfxTempFile::Mark());
         struct stat stNew;
         bOwned = os.Fstat(fd, &stNew) == 0 && stNew.st_uid == st.st_uid;
     }

@@ -26,7 +26,8 @@ bool LoadTree(const std::string& strFilePath, const struct stat* pSeen, CRegistr
 // Removes the leftovers of interrupted writes beside the settings file.
 // Holds the store's lock.
 void RemoveStaleTemporaries(const std::string& strFilePath);
-// The file that a write of the store replaces (a symbolic link is followed).
+// The file that a write of the store replaces: where a symbolic link leads
+// (AfxFollowLinks), or the name itself.
 std::string StoreTarget(std::string strPath);
 enum class SaveResult
 {

@@ -27,6 +27,13 @@ unsigned long g_nLastHold = 0;
 // An exclusive lock on the lock file beside the settings file, waited for;
 // a descriptor, or -1. The lock file is opened without waiting for its kind:
 // a pipe put in its place does not stop the store.
+//
+// Unlike the store file, the lock file is never followed through a link
+// (AfxFollowLinks is not asked): it holds nothing of the user's, it is made
+// where it is missing, and a link planted in its place would make this
+// process create a file wherever the link points. It sits beside the
+// store's own name, not beside where a link leads, since every process
+// names the store alike.
 int AcquireStoreLock(const std::string& strFilePath)
 {
     COsCalls& os = AfxGetOsCalls();

@@ -1,5 +1,6 @@
 #include "framework/settings/CRegistry.h"
 
+#include "framework/core/CProgramNames.h"
 #include "framework/file/AfxPath.h"
 #include "framework/file/COsCalls.h"
 #include "framework/settings/AfxRegistryFile.h"
@@ -35,7 +36,9 @@ CRegistry::CRegistry(std::string strFilePath) : m_strFilePath(std::move(strFileP
 std::string CRegistry::GetUserFilePath()
 {
     const std::string strConfig = AfxGetUserBaseFolder("XDG_CONFIG_HOME", ".config");
-    return strConfig.empty() ? std::string() : strConfig + "/dolmi/registry.reg";
+    if (strConfig.empty())
+        return {};
+    return strConfig + "/" + AfxGetProgramNames().strName + "/registry.reg";
 }
 
 std::string CRegistry::GetFilePath() const

@@ -14,7 +14,8 @@
 #include <sys/types.h>
 
 // The per-user settings store: the keys under HKEY_CURRENT_USER, kept in one
-// file, $XDG_CONFIG_HOME/dolmi/registry.reg (~/.config when unset).
+// file, $XDG_CONFIG_HOME/<program name>/registry.reg (~/.config when unset;
+// the name is AfxGetProgramNames().strName).
 //
 // A key is named by its path below HKEY_CURRENT_USER, components separated by
 // backslashes: "software\Dolmi\Settings". Names compare ignoring ASCII case.

@@ -19,7 +19,15 @@ ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
 END_MESSAGE_MAP()
 
-CDolmiApp::CDolmiApp() = default;
+CDolmiApp::CDolmiApp()
+{
+    // What users keep between runs is found by these names: the settings and
+    // recovery folders, the mark of the save copies.
+    m_programNames.strName = "dolmi";
+    m_programNames.strDesktopId = DOLMI_APP_ID;
+    m_programNames.strDocumentExt = ".points";
+    m_programNames.strSummary = "Shows one document of points; with a file, opens that point file.";
+}
 
 bool CDolmiApp::InitInstance()
 {

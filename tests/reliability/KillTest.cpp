@@ -125,7 +125,9 @@ TEST_P(KillTest, LeavesTheOldOrTheNewFile)
                 ++nLeftCopies;
                 const std::string strCopyPath = m_dir / strCopy;
                 char cMark = 0;
-                EXPECT_EQ(::getxattr(strCopyPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 1)
+                EXPECT_EQ(
+                    ::getxattr(strCopyPath.c_str(), CMirrorFile::MirrorMark().c_str(), &cMark, 1),
+                    1)
                     << "an unmarked copy " << strCopy;
                 const timespec times[2] = {{::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0},
                                            {::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0}};

@@ -195,7 +195,7 @@ protected:
     // lock, as the store reads it) must find one whole version.
     std::string Watch(int fdStop)
     {
-        const std::string strStore = m_settings / "dolmi/registry.reg";
+        const std::string strStore = CRegistry::GetUserFilePath();
         int nLooks = 0;
         std::string strProblems;
         bool bListSeen = false;
@@ -291,8 +291,7 @@ TEST_P(TwoCopiesTest, PointFileAndSettingsStayWhole)
 
     EXPECT_TRUE(IsWholeVersion(CTempDir::ReadBytes(m_strPath)));
     EXPECT_TRUE(AfxMirrorFiles(m_dir).empty());
-    std::optional<std::vector<std::string>> files =
-        ListIn(ReadText(m_settings / "dolmi/registry.reg"));
+    std::optional<std::vector<std::string>> files = ListIn(ReadText(CRegistry::GetUserFilePath()));
     ASSERT_TRUE(files);
     EXPECT_TRUE(IsOneCopysList(*files)) << Join(*files);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/CProgramNames.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,9 @@
 #include <gtest/gtest.h>
 
 // A test that keeps its settings in a folder of its own: XDG_CONFIG_HOME
-// points at a fresh temporary folder for the test's duration.
+// points at a fresh temporary folder for the test's duration. The store's
+// folder in it is named by the program's name in use (the framework's neutral
+// one unless the test's application gives its own).
 class SettingsDirTest : public ::testing::Test
 {
 protected:
@@ -35,7 +39,7 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
     }
 
-    std::filesystem::path StoreFolder() const { return m_dir / "dolmi"; }
+    std::filesystem::path StoreFolder() const { return m_dir / AfxGetProgramNames().strName; }
     std::filesystem::path StoreFile() const { return StoreFolder() / "registry.reg"; }
 
     std::string ReadStoreFile() const

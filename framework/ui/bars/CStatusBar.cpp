@@ -64,10 +64,7 @@ CStatusBar::~CStatusBar() = default;
 
 bool CStatusBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
 {
-    CFrameWnd* pFrame = AfxDynamicDowncast<CFrameWnd>(pParentWnd);
-    if (pFrame == nullptr && pParentWnd != nullptr)
-        pFrame = pParentWnd->GetParentFrame();
-    QMainWindow* pMain = pFrame != nullptr ? AfxGetMainWindow(*pFrame) : nullptr;
+    const auto [pFrame, pMain] = FindBarSite(pParentWnd);
     if (pMain == nullptr || m_pImpl->pStatusBar != nullptr)
         return false;
     auto* pStatusBar = new QStatusBar(pMain);

@@ -75,10 +75,7 @@ bool CToolBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
 
 bool CToolBar::CreateEx(CWnd* pParentWnd, UINT dwCtrlStyle, UINT dwStyle, CRect, UINT nID)
 {
-    CFrameWnd* pFrame = AfxDynamicDowncast<CFrameWnd>(pParentWnd);
-    if (pFrame == nullptr && pParentWnd != nullptr)
-        pFrame = pParentWnd->GetParentFrame();
-    QMainWindow* pMain = pFrame != nullptr ? AfxGetMainWindow(*pFrame) : nullptr;
+    QMainWindow* pMain = FindBarSite(pParentWnd).pMain;
     if (pMain == nullptr || m_pImpl->pToolBar != nullptr)
         return false;
 

@@ -88,6 +88,95 @@ QString StripPrefix(const std::string& strText)
     return strOut;
 }
 
+// The class ordinal of a template item, or 0 for a class given by name.
+UINT ClassOf(const CDialogTemplate::Item& item)
+{
+    return item.m_class.IsOrdinal() ? item.m_class.m_nOrdinal : 0;
+}
+
+// A static that shows an icon. The icon takes its own size (the large icon
+// size), from the control's top left corner: rc is changed to it.
+QLabel* CreateIcon(const CDialogTemplate::Item& item, QWidget* pDialog, QRect& rc)
+{
+    auto* pLabel = new QLabel(pDialog);
+    if (item.m_text.IsOrdinal())
+    {
+        int nSize = pDialog->style()->pixelMetric(QStyle::PM_LargeIconSize);
+        QIcon icon = AfxLoadQIcon(item.m_text.m_nOrdinal);
+        if (!icon.isNull())
+            pLabel->setPixmap(icon.pixmap(QSize(nSize, nSize)));
+        rc.setSize(QSize(nSize, nSize));
+    }
+    pLabel->setFocusPolicy(Qt::NoFocus);
+    return pLabel;
+}
+
+// A static of text, aligned and wrapped as its style says. One whose
+// prefix characters count joins pendingBuddies: it is shown with its
+// mnemonic once its buddy is known; without one, the prefix characters are
+// only removed.
+QLabel* CreateTextStatic(const CDialogTemplate::Item& item, QWidget* pDialog,
+                         std::vector<QLabel*>& pendingBuddies)
+{
+    auto* pLabel = new QLabel(pDialog);
+    pLabel->setTextFormat(Qt::PlainText);
+    std::uint32_t nType = item.m_nStyle & SS_TYPEMASK;
+    Qt::Alignment align = nType == SS_CENTER  ? Qt::AlignHCenter
+                          : nType == SS_RIGHT ? Qt::AlignRight
+                                              : Qt::AlignLeft;
+    pLabel->setAlignment(align | Qt::AlignTop);
+    pLabel->setWordWrap(nType == SS_LEFT || nType == SS_CENTER || nType == SS_RIGHT);
+    if (nType == SS_LEFTNOWORDWRAP)
+        pLabel->setWordWrap(false);
+    pLabel->setText(AfxToQString(item.m_text.m_strName));
+    if (!(item.m_nStyle & SS_NOPREFIX))
+        pendingBuddies.push_back(pLabel);
+    pLabel->setFocusPolicy(Qt::NoFocus);
+    return pLabel;
+}
+
+// A push button that sends its command to the box.
+QPushButton* CreateButton(const CDialogTemplate::Item& item, CDialogWidget* pDialog)
+{
+    auto* pButton = new QPushButton(AfxToQString(item.m_text.m_strName), pDialog);
+    pButton->setAutoDefault(true);
+    pButton->setDefault((item.m_nStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    UINT nID = static_cast<UINT>(item.m_nID);
+    QObject::connect(pButton, &QPushButton::clicked, pDialog,
+                     [pDialog, nID] { pDialog->SendCommand(nID); });
+    return pButton;
+}
+
+// The control of a template item, in the box, over rc (an icon changes rc
+// to its own size); null for a kind of control that Dolmi's templates do
+// not hold.
+QWidget* CreateControl(const CDialogTemplate::Item& item, CDialogWidget* pDialog, QRect& rc,
+                       std::vector<QLabel*>& pendingBuddies)
+{
+    const UINT nClass = ClassOf(item);
+    if (nClass == CTL_STATIC && (item.m_nStyle & SS_TYPEMASK) == SS_ICON)
+        return CreateIcon(item, pDialog, rc);
+    if (nClass == CTL_STATIC)
+        return CreateTextStatic(item, pDialog, pendingBuddies);
+    if (nClass == CTL_BUTTON)
+        return CreateButton(item, pDialog);
+    // Dolmi's templates hold statics and push buttons only.
+    return nullptr;
+}
+
+// The control's place and the window styles of its item: disabled, hidden,
+// and for a button whether the tab key reaches it.
+void ApplyItemStyle(QWidget& control, const CDialogTemplate::Item& item, const QRect& rc)
+{
+    control.setGeometry(rc);
+    if (item.m_nStyle & WS_DISABLED)
+        control.setEnabled(false);
+    if (!(item.m_nStyle & WS_VISIBLE))
+        control.hide();
+    if (ClassOf(item) == CTL_BUTTON)
+        control.setFocusPolicy((item.m_nStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 } // namespace
 
 struct CDialog::CImpl
@@ -107,80 +196,14 @@ void CDialog::CImpl::CreateControls(const CDialogTemplate& dlgTemplate, const CB
     std::vector<QWidget*> tabOrder;
     // Statics whose mnemonic moves the focus to the next tab stop.
     std::vector<QLabel*> pendingBuddies;
-    CDialogWidget* pDialog = m_pWidget;
 
     for (const CDialogTemplate::Item& item : dlgTemplate.m_items)
     {
         QRect rc(units.X(item.m_x), units.Y(item.m_y), units.X(item.m_cx), units.Y(item.m_cy));
-        QWidget* pControl = nullptr;
-        UINT nClass = item.m_class.IsOrdinal() ? item.m_class.m_nOrdinal : 0;
-
-        if (nClass == CTL_STATIC && (item.m_nStyle & SS_TYPEMASK) == SS_ICON)
-        {
-            // The icon takes its own size (the large icon size), from the
-            // control's top left corner.
-            auto* pLabel = new QLabel(pDialog);
-            if (item.m_text.IsOrdinal())
-            {
-                int nSize = pDialog->style()->pixelMetric(QStyle::PM_LargeIconSize);
-                QIcon icon = AfxLoadQIcon(item.m_text.m_nOrdinal);
-                if (!icon.isNull())
-                    pLabel->setPixmap(icon.pixmap(QSize(nSize, nSize)));
-                rc.setSize(QSize(nSize, nSize));
-            }
-            pLabel->setFocusPolicy(Qt::NoFocus);
-            pControl = pLabel;
-        }
-        else if (nClass == CTL_STATIC)
-        {
-            auto* pLabel = new QLabel(pDialog);
-            pLabel->setTextFormat(Qt::PlainText);
-            std::uint32_t nType = item.m_nStyle & SS_TYPEMASK;
-            Qt::Alignment align = nType == SS_CENTER  ? Qt::AlignHCenter
-                                  : nType == SS_RIGHT ? Qt::AlignRight
-                                                      : Qt::AlignLeft;
-            pLabel->setAlignment(align | Qt::AlignTop);
-            pLabel->setWordWrap(nType == SS_LEFT || nType == SS_CENTER || nType == SS_RIGHT);
-            if (nType == SS_LEFTNOWORDWRAP)
-                pLabel->setWordWrap(false);
-            if (item.m_nStyle & SS_NOPREFIX)
-            {
-                pLabel->setText(AfxToQString(item.m_text.m_strName));
-            }
-            else
-            {
-                // Shown with its mnemonic once its buddy is known; without
-                // one, the prefix characters are only removed.
-                pLabel->setText(AfxToQString(item.m_text.m_strName));
-                pendingBuddies.push_back(pLabel);
-            }
-            pLabel->setFocusPolicy(Qt::NoFocus);
-            pControl = pLabel;
-        }
-        else if (nClass == CTL_BUTTON)
-        {
-            auto* pButton = new QPushButton(AfxToQString(item.m_text.m_strName), pDialog);
-            pButton->setAutoDefault(true);
-            pButton->setDefault((item.m_nStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-            UINT nID = static_cast<UINT>(item.m_nID);
-            QObject::connect(pButton, &QPushButton::clicked, pDialog,
-                             [pDialog, nID] { pDialog->SendCommand(nID); });
-            pControl = pButton;
-        }
-        else
-        {
-            // Dolmi's templates hold statics and push buttons only.
+        QWidget* pControl = CreateControl(item, m_pWidget, rc, pendingBuddies);
+        if (pControl == nullptr)
             continue;
-        }
-
-        pControl->setGeometry(rc);
-        if (item.m_nStyle & WS_DISABLED)
-            pControl->setEnabled(false);
-        if (!(item.m_nStyle & WS_VISIBLE))
-            pControl->hide();
-        if (nClass == CTL_BUTTON)
-            pControl->setFocusPolicy((item.m_nStyle & WS_TABSTOP) ? Qt::StrongFocus
-                                                                  : Qt::ClickFocus);
+        ApplyItemStyle(*pControl, item, rc);
 
         if ((item.m_nStyle & WS_TABSTOP) && pControl->focusPolicy() != Qt::NoFocus)
         {

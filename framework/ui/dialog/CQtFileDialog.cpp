@@ -44,7 +44,7 @@ QString FilterWithEveryFile(const std::string& strFilterName)
     return AfxToQString(strFilterName) + QStringLiteral(" (*)");
 }
 // The folder the dialog starts in: the current one, or the user's home
-// folder when there is none (it was removed while Dolmi ran).
+// folder when there is none (it was removed while the program ran).
 std::string StartFolder()
 {
     char szCurDir[PATH_MAX];

@@ -129,7 +129,14 @@ void ApplyItemState(QAction* pAction, const CMenu::Item& item)
     pAction->setChecked(bChecked);
 }
 
-void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
+// Fills a Qt menu or the menu bar (TQtMenu) with the items of a menu model.
+// The bar's titles (bMenuBar) differ from a pop-up's items in what their
+// update handlers reach: no handler runs for a title, so it keeps its whole
+// text and the state it was made with, and a title's pop-up is filled at once,
+// so that its mnemonics and keys exist before it opens; a pop-up within a
+// pop-up is filled when it opens.
+template <class TQtMenu>
+void FillItems(CFrameWnd& frame, TQtMenu* pQMenu, CMenu* pMenu, QStyle* pPopupStyle, bool bMenuBar)
 {
     pQMenu->clear();
     CFrameWnd* pFrame = &frame;
@@ -141,29 +148,42 @@ void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
             pQMenu->addSeparator();
             continue;
         }
-        bool bEnabled = (item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0;
         if (item.pPopup != nullptr)
         {
             QMenu* pSub = pQMenu->addMenu(AfxToQString(item.strText));
-            pSub->setStyle(pQMenu->style());
-            pSub->setEnabled(bEnabled);
-            ConnectPopup(frame, pSub, item.pPopup.get(), i, false);
+            pSub->setStyle(pPopupStyle);
+            if (!bMenuBar)
+                pSub->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
+            ConnectPopup(frame, pSub, item.pPopup.get(), i, bMenuBar);
+            if (bMenuBar)
+                FillItems(frame, pSub, item.pPopup.get(), pPopupStyle, false);
             continue;
         }
-        const ItemText text = SplitItemText(item.strText);
-        QAction* pAction = pQMenu->addAction(text.strText);
-        if (!text.key.isEmpty())
+        QAction* pAction = nullptr;
+        if (bMenuBar)
+            pAction = pQMenu->addAction(AfxToQString(item.strText));
+        else
         {
-            pAction->setShortcut(text.key);
-            pAction->setShortcutContext(Qt::WidgetShortcut);
+            const ItemText text = SplitItemText(item.strText);
+            pAction = pQMenu->addAction(text.strText);
+            if (!text.key.isEmpty())
+            {
+                pAction->setShortcut(text.key);
+                pAction->setShortcutContext(Qt::WidgetShortcut);
+            }
+            pAction->setData(item.nID);
+            ApplyItemState(pAction, item);
         }
-        pAction->setData(item.nID);
-        ApplyItemState(pAction, item);
         UINT nID = item.nID;
         // The command arrives after the menu has closed, as a menu choice does.
         QObject::connect(pAction, &QAction::triggered, AfxGetReceiver(frame),
                          [pFrame, nID]() { pFrame->PostMessage(WM_COMMAND, nID); });
     }
+}
+
+void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu)
+{
+    FillItems(frame, pQMenu, pMenu, pQMenu->style(), false);
 }
 
 // Brings the Qt items of a closed pop-up to the model's states in place; false
@@ -227,7 +247,6 @@ void AfxBuildMenuBar(CFrameWnd& frame)
     if (pMain == nullptr || pMenu == nullptr)
         return;
     QMenuBar* pBar = pMain->menuBar();
-    pBar->clear();
     pMain->installEventFilter(CMenuKeyGuard::Of(*pBar));
     // The pop-ups highlight grayed items too; one style serves them all.
     const QString strStyleName = QStringLiteral("MenuStyle");
@@ -238,27 +257,5 @@ void AfxBuildMenuBar(CFrameWnd& frame)
         pStyle->setObjectName(strStyleName);
         pStyle->setParent(pBar);
     }
-    CFrameWnd* pFrame = &frame;
-    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
-    {
-        const CMenu::Item& item = pMenu->GetItem(static_cast<int>(i));
-        if ((item.nFlags & MF_SEPARATOR) != 0)
-        {
-            pBar->addSeparator();
-            continue;
-        }
-        if (item.pPopup != nullptr)
-        {
-            QMenu* pQMenu = pBar->addMenu(AfxToQString(item.strText));
-            pQMenu->setStyle(pStyle);
-            ConnectPopup(frame, pQMenu, item.pPopup.get(), i, true);
-            // Filled once now, so that its mnemonics and keys exist before it opens.
-            FillMenu(frame, pQMenu, item.pPopup.get());
-            continue;
-        }
-        QAction* pAction = pBar->addAction(AfxToQString(item.strText));
-        UINT nID = item.nID;
-        QObject::connect(pAction, &QAction::triggered, AfxGetReceiver(frame),
-                         [pFrame, nID]() { pFrame->PostMessage(WM_COMMAND, nID); });
-    }
+    FillItems(frame, pBar, pMenu, pStyle, true);
 }

@@ -107,11 +107,17 @@ CControlBar::~CControlBar()
         m_pDockSite->RemoveControlBar(this);
 }
 
-bool CControlBar::CreateBar(CWnd* pParentWnd, UINT dwStyle, UINT nID)
+CControlBar::BarSite CControlBar::FindBarSite(CWnd* pParentWnd)
 {
     CFrameWnd* pFrame = AfxDynamicDowncast<CFrameWnd>(pParentWnd);
     if (pFrame == nullptr && pParentWnd != nullptr)
         pFrame = pParentWnd->GetParentFrame();
+    return {pFrame, pFrame != nullptr ? AfxGetMainWindow(*pFrame) : nullptr};
+}
+
+bool CControlBar::CreateBar(CWnd* pParentWnd, UINT dwStyle, UINT nID)
+{
+    CFrameWnd* pFrame = FindBarSite(pParentWnd).pFrame;
     if (pFrame == nullptr)
         return false;
     m_pDockSite = pFrame;

@@ -11,6 +11,7 @@
 
 class CFrameWnd;
 class CMiniDockFrameWnd;
+class QMainWindow;
 
 // Bar styles: the side a bar lies on, its borders and its behaviour.
 #define CBRS_FLOATING 0x0001u
@@ -94,6 +95,17 @@ public:
     bool IsWindowVisible() const override;
 
 protected:
+    // Where a bar made with pParentWnd lives: the frame it belongs to
+    // (pParentWnd itself when that is a frame, else the frame that holds it)
+    // and the frame's Qt main window, whose areas hold the bar's widget. Both
+    // null when pParentWnd is in no frame; the main window null when the
+    // frame has no window.
+    struct BarSite
+    {
+        CFrameWnd* pFrame = nullptr;
+        QMainWindow* pMain = nullptr;
+    };
+    static BarSite FindBarSite(CWnd* pParentWnd);
     // Makes the bar's window a child of pParentWnd's frame with the bar style,
     // registers it with the frame; the derived Create gives the widget.
     bool CreateBar(CWnd* pParentWnd, UINT dwStyle, UINT nID);

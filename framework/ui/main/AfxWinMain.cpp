@@ -29,7 +29,9 @@ int AfxWinMain(int argc, char** argv)
     auto pDisplayCheck = std::make_unique<CDisplayOpenCheck>(argc, argv);
     QApplication app(nQtArgc, argv);
     pDisplayCheck.reset();
-    QGuiApplication::setDesktopFileName(AFX_DESKTOP_FILE_NAME);
+    CWinApp* pApp = AfxGetApp();
+    const CProgramNames names = pApp != nullptr ? pApp->m_programNames : CProgramNames();
+    QGuiApplication::setDesktopFileName(AfxToQString(names.strDesktopId));
     // The loop ends when the main window is destroyed, not when the last
     // window hides.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -39,9 +41,8 @@ int AfxWinMain(int argc, char** argv)
     CQtUserInterface userInterface;
     CModalFocusKeeper modalFocusKeeper;
     // The command line is the desktop entry's: the program takes paths.
-    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(), AFX_DESKTOP_FILE_NAME,
-                                        "dolmi %f");
-    CWinApp* pApp = AfxGetApp();
+    CXbelRecentFiles desktopRecentFiles(CXbelRecentFiles::DefaultFileName(), names.strDesktopId,
+                                        names.strName + " %f");
 
     // The seams through which the window-free layers reach this one, all
     // wired here (tests wire their own in their fixtures). They stay in

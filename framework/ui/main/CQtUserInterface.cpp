@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <vector>
+
 namespace
 {
 
@@ -29,6 +31,68 @@ QWidget* MainWidget()
     return pWidget != nullptr && pWidget->isVisible() ? pWidget : nullptr;
 }
 
+// A button of a message box and the answer that it gives.
+struct CChoice
+{
+    QMessageBox::StandardButton eButton;
+    int nResult;
+};
+
+// The icon of a box of type nType.
+QMessageBox::Icon IconOf(UINT nType)
+{
+    switch (nType & MB_ICONMASK)
+    {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// The buttons of a box of type nType, the default one first.
+std::vector<CChoice> ChoicesOf(UINT nType)
+{
+    switch (nType & MB_TYPEMASK)
+    {
+    case MB_OKCANCEL:
+        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case kAbortRetryIgnore:
+        return {{QMessageBox::Abort, IDABORT},
+                {QMessageBox::Retry, IDRETRY},
+                {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {
+            {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case kRetryCancel:
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+        return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+// The choice that Escape makes, as the box's close box does: Cancel where
+// there is one, the only button of an OK box; null for none. So does the
+// end of the session.
+const CChoice* EscapeOf(const std::vector<CChoice>& choices)
+{
+    const CChoice* pEscape = nullptr;
+    for (const CChoice& choice : choices)
+    {
+        if (choice.nResult == IDCANCEL || choices.size() == 1)
+            pEscape = &choice;
+    }
+    return pEscape;
+}
+
 } // namespace
 
 int CQtUserInterface::MessageBox(const std::string& strText, const std::string& strCaption,
@@ -38,74 +102,33 @@ int CQtUserInterface::MessageBox(const std::string& strText, const std::string& 
     box.setWindowTitle(AfxToQString(strCaption));
     box.setText(AfxToQString(strText));
     box.setTextFormat(Qt::PlainText);
-    switch (nType & MB_ICONMASK)
-    {
-    case MB_ICONHAND:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MB_ICONQUESTION:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MB_ICONEXCLAMATION:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MB_ICONASTERISK:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    }
+    box.setIcon(IconOf(nType));
 
-    struct Choice
-    {
-        QMessageBox::StandardButton eButton;
-        int nResult;
-    };
-    std::vector<Choice> choices;
-    switch (nType & MB_TYPEMASK)
-    {
-    case MB_OKCANCEL:
-        choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case kAbortRetryIgnore:
-        choices = {{QMessageBox::Abort, IDABORT},
-                   {QMessageBox::Retry, IDRETRY},
-                   {QMessageBox::Ignore, IDIGNORE}};
-        break;
-    case MB_YESNOCANCEL:
-        choices = {
-            {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_YESNO:
-        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-        break;
-    case kRetryCancel:
-        choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    default:
-        choices = {{QMessageBox::Ok, IDOK}};
-        break;
-    }
-    // Escape answers as the box's close box does: Cancel where there is one,
-    // the only button of an OK box. So does the end of the session.
-    const Choice* pEscape = nullptr;
-    for (const Choice& choice : choices)
-    {
-        if (choice.nResult == IDCANCEL || choices.size() == 1)
-            pEscape = &choice;
-    }
+    const std::vector<CChoice> choices = ChoicesOf(nType);
+    const CChoice* pEscape = EscapeOf(choices);
     const int nUnanswered = choices.size() == 1 ? IDOK : IDCANCEL;
     if (CSessionEnd::IsEnding())
         return pEscape != nullptr ? pEscape->nResult : nUnanswered;
     QMessageBox::StandardButtons buttons;
-    for (const Choice& choice : choices)
+    for (const CChoice& choice : choices)
         buttons |= choice.eButton;
     box.setStandardButtons(buttons);
     box.setDefaultButton(choices.front().eButton);
     if (pEscape != nullptr)
         box.setEscapeButton(pEscape->eButton);
 
+    ExecWithArrow(box);
+    QAbstractButton* pClicked = box.clickedButton();
+    for (const CChoice& choice : choices)
+    {
+        if (pClicked != nullptr && box.button(choice.eButton) == pClicked)
+            return choice.nResult;
+    }
+    return nUnanswered;
+}
+
+void CQtUserInterface::ExecWithArrow(QMessageBox& box) const
+{
     // The busy cursor belongs to the work that fails or asks here; the box
     // itself waits for the user and shows the ordinary arrow. The wait
     // cursor comes back when the box goes.
@@ -115,13 +138,6 @@ int CQtUserInterface::MessageBox(const std::string& strText, const std::string& 
     box.exec();
     if (bWaiting)
         QApplication::restoreOverrideCursor();
-    QAbstractButton* pClicked = box.clickedButton();
-    for (const Choice& choice : choices)
-    {
-        if (pClicked != nullptr && box.button(choice.eButton) == pClicked)
-            return choice.nResult;
-    }
-    return nUnanswered;
 }
 
 bool CQtUserInterface::PromptFileName(CFileDialogRequest& request)

@@ -2,6 +2,8 @@
 
 #include "framework/core/CUserInterface.h"
 
+class QMessageBox;
+
 // The user interface of the running program: Qt message boxes over the main
 // window, Qt's file dialog, the wait cursor, and the Qt event loop with the
 // application's idle processing whenever the loop is about to wait after
@@ -23,5 +25,8 @@ public:
     static void RunIdle();
 
 private:
+    // Runs the box; over a wait cursor it shows the ordinary arrow.
+    void ExecWithArrow(QMessageBox& box) const;
+
     int m_nWaitCursorCount = 0;
 };

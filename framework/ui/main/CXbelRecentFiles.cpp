@@ -1,12 +1,13 @@
 #include "framework/ui/main/CXbelRecentFiles.h"
 
+#include "framework/core/CProgramNames.h"
+#include "framework/file/AfxFollowLinks.h"
 #include "framework/file/AfxStandardError.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -238,24 +239,9 @@ bool CXbelRecentFiles::MayMakeIn(const std::string& strFolder)
 
 std::string CXbelRecentFiles::WriteTarget() const
 {
-    struct stat status = {};
-    if (::lstat(m_strFileName.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
-    {
-        char szTarget[PATH_MAX];
-        if (::realpath(m_strFileName.c_str(), szTarget) != nullptr)
-            return szTarget;
-        // A dangling link: the new file goes where it leads.
-        const GStringPtr pszLink(g_file_read_link(m_strFileName.c_str(), nullptr));
-        if (pszLink && g_path_is_absolute(pszLink.get()))
-            return pszLink.get();
-        if (pszLink)
-        {
-            const GStringPtr pszFolder(g_path_get_dirname(m_strFileName.c_str()));
-            const GStringPtr pszJoined(g_build_filename(pszFolder.get(), pszLink.get(), nullptr));
-            return pszJoined.get();
-        }
-    }
-    return m_strFileName;
+    // A dangling link: the new file goes where it leads. One that cannot be
+    // followed: the list's own name.
+    return AfxFollowLinks(m_strFileName).strPath;
 }
 
 void CXbelRecentFiles::Report(const std::string& strWhat)
@@ -264,6 +250,6 @@ void CXbelRecentFiles::Report(const std::string& strWhat)
     if (m_bReported)
         return;
     m_bReported = true;
-    AfxSayOnStandardError("dolmi: " + strWhat +
+    AfxSayOnStandardError(AfxGetProgramNames().strName + ": " + strWhat +
                           "; the desktop's recent files are left as they are");
 }

@@ -7,6 +7,9 @@
 #include "framework/core/AfxRes.h"
 #include "framework/core/CCmdUI.h"
 #include "framework/core/CMenu.h"
+#include "framework/core/CProgramNames.h"
+#include "framework/doc/AfxRecovery.h"
+#include "framework/file/AfxTempFile.h"
 #include "tests/support/CFakeUserInterface.h"
 #include "tests/support/CHostedApp.h"
 #include "tests/support/CScriptedOsCalls.h"
@@ -59,6 +62,21 @@ TEST_F(AppTest, EntryFixesTheNames)
     m_app.SetRegistryKey(g_strRegistryKey);
     EXPECT_EQ(m_app.m_strProfileName, "Dolmi");
     EXPECT_EQ(m_app.m_profile.GetAppKeyPath(), "software\\" + g_strRegistryKey + "\\Dolmi");
+}
+
+// What users keep between runs is found by the program's names, which the
+// entry hands to the framework: the settings and recovery folders, the mark of
+// the temporary files, the program file's name when the command line has none.
+TEST_F(AppTest, EntryHandsTheProgramsNamesToTheFramework)
+{
+    m_app.m_programNames.strName = "other";
+    Start();
+    ASSERT_TRUE(m_app.WriteProfileString("Settings", "Entry", "value"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / "other" / "registry.reg"));
+    EXPECT_TRUE(AfxGetRecoveryFolder().ends_with("/other")) << AfxGetRecoveryFolder();
+    EXPECT_EQ(AfxTempFile::Mark(), "user.other.save-copy");
+    ASSERT_TRUE(AfxWinInit(0, nullptr));
+    EXPECT_EQ(m_app.m_strExeName, "other");
 }
 
 TEST_F(AppTest, NamedApplicationKeepsItsName)

@@ -9,6 +9,15 @@
 namespace
 {
 
+CProgramNames Names()
+{
+    CProgramNames names;
+    names.strName = "dolmi";
+    names.strSummary = "Shows points.";
+    return names;
+}
+const CProgramNames g_names = Names();
+
 struct InfoCase
 {
     const char* pszName;
@@ -44,7 +53,7 @@ TEST_P(InfoArgumentTest, AnswersOnlyTheExactArgument)
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     std::ostringstream out;
     std::optional<int> nStatus =
-        AfxAnswerInfoArgument(static_cast<int>(argv.size()), argv.data(), "dolmi", "1.0.0.1", out);
+        AfxAnswerInfoArgument(static_cast<int>(argv.size()), argv.data(), g_names, "1.0.0.1", out);
     if (c.bAnswered)
     {
         ASSERT_TRUE(nStatus.has_value());
@@ -65,7 +74,7 @@ std::string Answer(const char* pszArg)
 {
     const char* argv[] = {"dolmi", pszArg};
     std::ostringstream out;
-    EXPECT_EQ(AfxAnswerInfoArgument(2, argv, "dolmi", "1.0.0.1", out), 0);
+    EXPECT_EQ(AfxAnswerInfoArgument(2, argv, g_names, "1.0.0.1", out), 0);
     return out.str();
 }
 
@@ -83,6 +92,9 @@ TEST(InfoArgument, UsageNamesTheFileAndEverySwitch)
           "-Unregserver", "-Embedding", "-Automation", "-dde", "--help", "--version"})
         EXPECT_NE(strUsage.find(pszWord), std::string::npos) << pszWord << " missing from\n"
                                                              << strUsage;
+    // What the program does and where its manual is are the program's own.
+    EXPECT_NE(strUsage.find("]\nShows points.\n"), std::string::npos) << strUsage;
+    EXPECT_NE(strUsage.find(" See dolmi(1).\n"), std::string::npos) << strUsage;
     EXPECT_EQ(strUsage.back(), '\n');
 }
 
@@ -91,7 +103,7 @@ TEST(InfoArgument, FailedWriteGivesFailureStatus)
     const char* argv[] = {"dolmi", "--version"};
     std::ostringstream out;
     out.setstate(std::ios::badbit);
-    EXPECT_EQ(AfxAnswerInfoArgument(2, argv, "dolmi", "1.0.0.1", out), 1);
+    EXPECT_EQ(AfxAnswerInfoArgument(2, argv, g_names, "1.0.0.1", out), 1);
 }
 
 } // namespace

@@ -225,7 +225,7 @@ TEST_F(MirrorFileTest, LateCloseOfTheFlushedCopyKeepsTheSave)
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     EXPECT_EQ(m_dir.Names(), Names{"points"});
     char cMark = 0;
-    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
+    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::MirrorMark().c_str(), &cMark, 1), 0);
 }
 
 TEST_F(MirrorFileTest, ShortWriteOfTheCopyFailsTheSave)
@@ -539,7 +539,7 @@ TEST_F(MirrorFileTest, SaveRemovesOnlyItsOwnStaleCopies)
         CTempDir::WriteBytes(strPath, kOld);
         if (l.bMarked)
         {
-            ASSERT_EQ(::setxattr(strPath.c_str(), CMirrorFile::kMirrorMark, "1", 1, 0), 0);
+            ASSERT_EQ(::setxattr(strPath.c_str(), CMirrorFile::MirrorMark().c_str(), "1", 1, 0), 0);
         }
         if (l.bOtherOwner)
         {
@@ -569,7 +569,8 @@ TEST_F(MirrorFileTest, SaveRemovesOnlyItsOwnStaleCopies)
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
     // The save's own copy carries the mark while it is written.
     char cMark = 0;
-    EXPECT_EQ(::getxattr(file.GetMirrorName().c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 1);
+    EXPECT_EQ(
+        ::getxattr(file.GetMirrorName().c_str(), CMirrorFile::MirrorMark().c_str(), &cMark, 1), 1);
     file.Write(kNew.data(), static_cast<UINT>(kNew.size()));
     file.Close();
     for (const int fd : locks)
@@ -578,7 +579,7 @@ TEST_F(MirrorFileTest, SaveRemovesOnlyItsOwnStaleCopies)
     EXPECT_EQ(m_dir.Names(), kept);
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     // The saved file does not keep the mark.
-    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
+    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::MirrorMark().c_str(), &cMark, 1), 0);
 }
 
 // A file that is moved onto a leftover copy's name just after the copy was
@@ -589,7 +590,7 @@ TEST_F(MirrorFileTest, SaveKeepsAFileMovedOntoALeftoverAsItIsRemoved)
     const std::string strLeftover = m_dir / "MFC0A01.TMP";
     const std::string strNotes = m_dir / "notes";
     CTempDir::WriteBytes(strLeftover, kOld);
-    ASSERT_EQ(::setxattr(strLeftover.c_str(), CMirrorFile::kMirrorMark, "1", 1, 0), 0);
+    ASSERT_EQ(::setxattr(strLeftover.c_str(), CMirrorFile::MirrorMark().c_str(), "1", 1, 0), 0);
     const timespec old[2] = {{::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0},
                              {::time(nullptr) - 2 * CMirrorFile::kStaleSeconds, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, strLeftover.c_str(), old, 0), 0);
@@ -645,7 +646,7 @@ TEST_F(MirrorFileTest, TargetNamedLikeACopyIsWrittenInPlace)
 TEST_F(MirrorFileTest, MarkLeftOnTheFileGoesAtTheNextSave)
 {
     CTempDir::WriteBytes(m_strPath, kOld);
-    ASSERT_EQ(::setxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, "1", 1, 0), 0);
+    ASSERT_EQ(::setxattr(m_strPath.c_str(), CMirrorFile::MirrorMark().c_str(), "1", 1, 0), 0);
     CMirrorFile file;
     ASSERT_TRUE(file.Open(m_strPath, kSaveModes));
     EXPECT_FALSE(file.WritesInPlace());
@@ -653,7 +654,7 @@ TEST_F(MirrorFileTest, MarkLeftOnTheFileGoesAtTheNextSave)
     file.Close();
     EXPECT_EQ(CTempDir::ReadBytes(m_strPath), kNew);
     char cMark = 0;
-    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::kMirrorMark, &cMark, 1), 0);
+    EXPECT_LT(::getxattr(m_strPath.c_str(), CMirrorFile::MirrorMark().c_str(), &cMark, 1), 0);
     EXPECT_EQ(m_dir.Names(), Names{"points"});
 }
 } // namespace

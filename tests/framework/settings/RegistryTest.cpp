@@ -295,6 +295,11 @@ TEST_F(RegistryTest, DoesNotReplaceAFileItCannotRead)
 
 TEST_F(RegistryTest, FindsTheFileFromTheEnvironment)
 {
+    // The folder is the program's name, as the program gives it.
+    const CProgramNames neutral = AfxGetProgramNames();
+    CProgramNames names;
+    names.strName = "dolmi";
+    AfxSetProgramNames(names);
     EXPECT_EQ(CRegistry::GetUserFilePath(), (m_dir / "dolmi" / "registry.reg").string());
     std::optional<std::string> strHome;
     if (const char* pszHome = std::getenv("HOME"))
@@ -315,6 +320,7 @@ TEST_F(RegistryTest, FindsTheFileFromTheEnvironment)
         ::setenv("HOME", strHome->c_str(), 1);
     else
         ::unsetenv("HOME");
+    AfxSetProgramNames(neutral);
     EXPECT_EQ(CRegistry("/elsewhere/x.reg").GetFilePath(), "/elsewhere/x.reg");
 }
 
@@ -518,7 +524,7 @@ void MakeLeftover(const fs::path& path, bool bMarked = true, bool bOld = true)
     std::ofstream(path, std::ios::binary) << "partial";
     if (bMarked)
     {
-        ASSERT_EQ(::setxattr(path.c_str(), AfxTempFile::kMark, "1", 1, 0), 0);
+        ASSERT_EQ(::setxattr(path.c_str(), AfxTempFile::Mark().c_str(), "1", 1, 0), 0);
     }
     if (bOld)
     {

@@ -326,6 +326,24 @@ TEST_F(XbelRecentFilesTest, ALinkKeepsLeadingToTheList)
     }
 }
 
+// A chain of links whose end does not exist yet: the list is made at the
+// end, and every link on the way stays a link.
+TEST_F(XbelRecentFilesTest, AChainOfLinksToANewListKeepsEveryLink)
+{
+    MakeDataFolder();
+    std::filesystem::create_directory(m_dir / "dotfiles");
+    const std::string strHop = m_dir / "dotfiles/hop";
+    const std::string strTarget = m_dir / "dotfiles/new";
+    std::filesystem::create_symlink("new", strHop);
+    std::filesystem::create_symlink(strHop, Xbel());
+    EXPECT_EQ(Add(Points()), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(Xbel()));
+    EXPECT_TRUE(std::filesystem::is_symlink(strHop)) << "the link on the way was replaced";
+    const CBookmarks bookmarks(strTarget);
+    ASSERT_TRUE(bookmarks.Loaded()) << bookmarks.Error();
+    EXPECT_TRUE(bookmarks.Has(UriOf(Points())));
+}
+
 TEST_F(XbelRecentFilesTest, NamesOfAnyBytesBecomeEscapedUris)
 {
     const std::string strName = Points("two words %41 \xed\x95\x9c \xff.pts");

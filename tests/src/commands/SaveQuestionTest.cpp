@@ -6,6 +6,7 @@
 #include "framework/core/AfxMsg.h"
 #include "framework/core/AfxRes.h"
 #include "framework/doc/AfxRecovery.h"
+#include "framework/file/AfxTempFile.h"
 #include "framework/ui/session/CSessionQuery.h"
 #include "tests/src/ProgramFixture.h"
 #include "tests/src/commands/CModalDriver.h"
@@ -452,6 +453,13 @@ TEST_F(SaveQuestion, RecoveryFileOpensWithItsPoints)
     for (std::size_t i = 0; i < g_clicks.size(); ++i)
         EXPECT_EQ(Doc()->m_pt[i], CPoint(g_clicks[i].x(), g_clicks[i].y()));
     EXPECT_EQ(Doc()->GetTitle(), std::filesystem::path(files[0]).filename().string());
+}
+
+// The marks of the program's temporary files are found by the name the
+// program gives: a copy that an earlier run left behind is still known.
+TEST_F(SaveQuestion, TemporaryFilesKeepTheProgramsMark)
+{
+    EXPECT_EQ(AfxTempFile::Mark(), "user.dolmi.save-copy");
 }
 
 // The recovery folder is made private when missing; names are the local date
