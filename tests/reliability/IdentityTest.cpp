@@ -257,5 +257,5 @@ const IdentityCase g_identityCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, IdentityTest, ::testing::ValuesIn(g_identityCases),
-                         [](const auto& info) { return std::string(info.param.pszName); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 } // namespace

@@ -206,7 +206,7 @@ const KillCase g_killCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, KillTest, ::testing::ValuesIn(g_killCases),
-                         [](const auto& info) { return std::string(info.param.pszName); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 // A change of the settings killed at any of its system calls leaves the
 // settings file old or new and whole, and at most one temporary file, which
 // the next run removes once it is old enough to be a leftover.

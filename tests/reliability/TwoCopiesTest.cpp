@@ -302,9 +302,9 @@ TEST_P(TwoCopiesTest, PointFileAndSettingsStayWhole)
 // own, as a caller may: batches nest.
 INSTANTIATE_TEST_SUITE_P(Exit, TwoCopiesTest,
                          ::testing::Values(ExitWrite::AsTheProgramDoes, ExitWrite::InOneStoreBatch),
-                         [](const auto& info)
+                         [](const auto& caseInfo)
                          {
-                             return std::string(info.param == ExitWrite::AsTheProgramDoes
+                             return std::string(caseInfo.param == ExitWrite::AsTheProgramDoes
                                                     ? "ProgramExit"
                                                     : "ProgramExitInsideAnOuterBatch");
                          });

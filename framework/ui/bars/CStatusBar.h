@@ -64,6 +64,10 @@ public:
     struct Impl;
 
 private:
+    // A bar is made by its own Create: the general window's Create would give
+    // it a plain widget, so it stays out of reach.
+    using CControlBar::Create;
+
     struct Pane
     {
         UINT nID = 0;

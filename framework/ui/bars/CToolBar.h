@@ -72,5 +72,9 @@ protected:
     void OnBarStateChanged() override;
 
 private:
+    // A bar is made by its own Create: the general window's Create would give
+    // it a plain widget, so it stays out of reach.
+    using CControlBar::Create;
+
     std::unique_ptr<Impl> m_pImpl;
 };

@@ -58,6 +58,10 @@ public:
     struct Impl;
 
 private:
+    // The small frame is made for its bar only: the general window's Create
+    // stays out of reach.
+    using CWnd::Create;
+
     // The bar and the frame it docks in, which Create set.
     CControlBar& Bar() const;
     CFrameWnd& DockSite() const;

@@ -108,8 +108,9 @@ public:
 private:
     std::uint32_t Card16(std::size_t i) const
     {
-        return m_state.bLittle ? m_head[i] | (m_head[i + 1] << 8)
-                               : (m_head[i] << 8) | m_head[i + 1];
+        const std::uint32_t nFirst = m_head[i];
+        const std::uint32_t nSecond = m_head[i + 1];
+        return m_state.bLittle ? nFirst | (nSecond << 8) : (nFirst << 8) | nSecond;
     }
     std::uint32_t Card32(std::size_t i) const
     {
@@ -146,9 +147,10 @@ private:
             {
                 if (nHave < nSize)
                     return 0; // the name is wanted whole
-                const std::string strName(m_head.begin() + 8,
-                                          m_head.begin() + 8 +
-                                              std::min<std::size_t>(Card16(4), nSize - 8));
+                const std::string strName(
+                    m_head.begin() + 8,
+                    m_head.begin() + 8 +
+                        static_cast<std::ptrdiff_t>(std::min<std::size_t>(Card16(4), nSize - 8)));
                 if (strName == "MIT-SHM")
                     m_state.hidden.insert(static_cast<std::uint16_t>(m_state.nSequence + 1));
             }

@@ -191,7 +191,7 @@ int main()
         }
         for (int i = 0; i < nListen; ++i)
         {
-            if (fds[1 + i].revents == 0)
+            if (fds[static_cast<std::size_t>(1 + i)].revents == 0)
                 continue;
             IceAcceptStatus status;
             IceConn ice = IceAcceptConnection(listenObjs[i], &status);
@@ -209,7 +209,7 @@ int main()
         }
         for (std::size_t i = 0; i < connections.size(); ++i)
         {
-            if (fds[1 + nListen + i].revents == 0)
+            if (fds[1 + static_cast<std::size_t>(nListen) + i].revents == 0)
                 continue;
             IceConn ice = connections[i];
             if (IceProcessMessages(ice, nullptr, nullptr) != IceProcessMessagesSuccess)

@@ -122,7 +122,7 @@ TEST_P(CommandLineTest, ParsesAsStated)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::ValuesIn(g_cases),
-                         [](const auto& info) { return std::string(info.param.pszName); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 
 TEST(CommandLineInfoTest, InitialValues)
 {

@@ -68,7 +68,7 @@ TEST_P(InfoArgumentTest, AnswersOnlyTheExactArgument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InfoArgumentTest, testing::ValuesIn(g_cases),
-                         [](const auto& info) { return std::string(info.param.pszName); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 
 std::string Answer(const char* pszArg)
 {

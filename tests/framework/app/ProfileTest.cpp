@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"LongBinary", Value{REG_BINARY, {1, 2, 3, 4, 5}},
                                  "\x01\x02\x03\x04\x05", 99},
                       StoredCase{"NoBytes", Value{REG_NONE, {}}, "", 0u}),
-    [](const auto& info) { return std::string(info.param.pszName); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 
 TEST_F(ProfileTest, MissingEntriesGiveTheDefault)
 {
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network",
                                  CRegistry::MakeDword(1), false},
                       PolicyCase{"Missing", kExplorer, std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.pszName); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 
 TEST_F(ProfileTest, ReadingThePolicyCreatesNothing)
 {

@@ -118,7 +118,8 @@ TEST_F(RecentFileListTest, KeepsLongPathsWholeUpToTheSystemLimit)
     m_list.Add(strKorean);
     EXPECT_EQ(m_list[0], strKorean);
 
-    EXPECT_EQ(CauseOf<CFileException>([&] { m_list.Add(strKorean + "b"); }), CFileException::badPath);
+    EXPECT_EQ(CauseOf<CFileException>([&] { m_list.Add(strKorean + "b"); }),
+              CFileException::badPath);
     EXPECT_EQ(Entries(m_list), (Names{strKorean, strLong, "/data/P", ""}));
 }
 
@@ -276,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/home/사용자/문서/점 파일"},
         DisplayCase{"KoreanShortened", "/home/사용자/문서/아주 긴 폴더 이름입니다/보관/점 파일",
                     "/x/", "/home/.../보관/점 파일"}),
-    [](const auto& info) { return std::string(info.param.pszName); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 
 TEST_F(RecentFileListTest, AnEmptyEntryHasNoDisplayName)
 {

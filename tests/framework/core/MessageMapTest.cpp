@@ -100,7 +100,8 @@ class CMenuFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (UINT nID : {ID_FILE_NEW, ID_FILE_OPEN, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        for (UINT nID : std::initializer_list<UINT>{ID_FILE_NEW, ID_FILE_OPEN, ID_EDIT_CUT,
+                                                    ID_EDIT_COPY, ID_EDIT_PASTE})
             m_menu.AppendMenu(MF_STRING, nID, "item");
     }
     // Updates item nPos of the menu as the frame does before a pop-up opens.

@@ -171,7 +171,7 @@ TEST_P(LoadTest, ReportsAndKeeps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadTest, ::testing::ValuesIn(g_loadCases),
-                         [](const auto& info) { return std::string(info.param.pszName); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 
 TEST_F(DocumentCommandTest, LoadOfAFileThatAnotherOpenHoldsIsASharingViolation)
 {
@@ -317,7 +317,7 @@ TEST_P(SaveTest, ReportsAndLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SaveTest, ::testing::ValuesIn(g_saveCases),
-                         [](const auto& info) { return std::string(info.param.pszName); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 
 TEST_F(DocumentCommandTest, SaveToAFileThatAnotherOpenHoldsLeavesItsBytes)
 {

@@ -175,7 +175,7 @@ TEST(ArchiveTest, ReadLargerThanTheBuffer)
 
 TEST(ArchiveTest, IntegerPastTheEndIsEndOfFile)
 {
-    for (std::size_t nSize : {0, 1, 3})
+    for (std::size_t nSize : {0u, 1u, 3u})
     {
         SCOPED_TRACE(nSize);
         CMemoryFile file(Pattern(nSize));

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FsyncAtClose", Call::Fsync, 2, ENOSPC, CFileException::diskFull},
         FailureCase{"Rename", Call::Rename, 1, EACCES, CFileException::accessDenied},
         FailureCase{"RenameIo", Call::Rename, 1, EIO, CFileException::hardIO}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.pszName; });
+    [](const testing::TestParamInfo<FailureCase>& caseInfo) { return caseInfo.param.pszName; });
 
 // The copy is closed after the rename, its bytes flushed before it: a
 // failing close then leaves the new file, unmarked, and no copy.
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlaceCase{"StickyFolderRefusesTheRename", Call::Rename, 1, EPERM, false,
                                 false},
                     InPlaceCase{"TargetIsAMountPoint", Call::Rename, 1, EBUSY, false, false}),
-    [](const testing::TestParamInfo<InPlaceCase>& info) { return info.param.pszName; });
+    [](const testing::TestParamInfo<InPlaceCase>& caseInfo) { return caseInfo.param.pszName; });
 
 // A failing step of the in-place write: the file holds its old bytes, or
 // the new ones followed by old ones that a load does not read; never less.
@@ -397,7 +397,9 @@ TEST_P(MirrorFileInPlaceFailureTest, NeverLosesTheOldBytesHalfWay)
     }
     else
     {
-        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + std::min(bytes.size(), kNew.size())), kNew);
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                           std::min(bytes.size(), kNew.size()))),
+                  kNew);
     }
     EXPECT_EQ(m_dir.Names(), (Names{"other", "points"}));
 }
@@ -411,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         InPlaceFailure{"TailShort", Call::Pwrite, 0, CFileException::diskFull, true},
         InPlaceFailure{"Truncate", Call::Ftruncate, EIO, CFileException::hardIO, false},
         InPlaceFailure{"Flush", Call::Fsync, EIO, CFileException::hardIO, false}),
-    [](const testing::TestParamInfo<InPlaceFailure>& info) { return info.param.pszName; });
+    [](const testing::TestParamInfo<InPlaceFailure>& caseInfo) { return caseInfo.param.pszName; });
 
 TEST_F(MirrorFileTest, SymbolicLinkLeadsToTheFileThatIsReplaced)
 {

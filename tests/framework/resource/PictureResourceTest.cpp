@@ -97,7 +97,7 @@ void ExpectGroup(UINT nGroup, std::span<const IconRow> rows)
         if (rows[i].nBitCount == 4)
         {
             ASSERT_EQ(image.m_palette.size(), 16u);
-            for (int c = 0; c < 16; ++c)
+            for (std::size_t c = 0; c < 16; ++c)
                 EXPECT_EQ(image.m_palette[c], kStandardPalette[c]) << c;
         }
     }
@@ -133,7 +133,7 @@ TEST(ToolBarBitmap, IsAStripOfEightImagesInTheStandardPalette)
     EXPECT_EQ(dib->m_nBitCount, 4);
     EXPECT_EQ(dib->m_nCompression, 0u);
     ASSERT_EQ(dib->m_palette.size(), 16u);
-    for (int c = 0; c < 16; ++c)
+    for (std::size_t c = 0; c < 16; ++c)
         EXPECT_EQ(dib->m_palette[c], kStandardPalette[c]) << c;
 
     for (int nImage = 0; nImage < 8; ++nImage)

@@ -136,8 +136,9 @@ std::vector<UINT> OtherFrameworkStrings()
 bool IsKorean(const std::string& str)
 {
     // Hangul syllables are U+AC00 to U+D7A3: lead bytes 0xEA to 0xED in UTF-8.
-    for (unsigned char c : str)
+    for (const char ch : str)
     {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 0xEA && c <= 0xED)
             return true;
     }
@@ -205,8 +206,8 @@ TEST(StringTable, ProgramTextsAreKoreanAndFrameworkTextsEnglish)
     {
         bool bFramework = nID >= 61440;
         bool bPlainAscii = true;
-        for (unsigned char c : strText)
-            bPlainAscii = bPlainAscii && c < 0x80;
+        for (const char c : strText)
+            bPlainAscii = bPlainAscii && static_cast<unsigned char>(c) < 0x80;
         if (bFramework)
         {
             EXPECT_TRUE(bPlainAscii) << nID << ": " << strText;

@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         LargeInput{"HugeValue", [] { return LargeSettingsFiles::HugeValue(300'000); },
                    [] { return std::string("HKEY_CURRENT_USER\\software\\Huge"); }, "Data",
                    [] { return HugeBytes(300'000); }}),
-    [](const ::testing::TestParamInfo<LargeInput>& info) { return info.param.pszName; });
+    [](const ::testing::TestParamInfo<LargeInput>& caseInfo) { return caseInfo.param.pszName; });
 
 // Deleting from the middle keeps every other name findable at its new place,
 // in a key with few names (searched one by one) and with many (indexed).

@@ -88,24 +88,25 @@ TEST_F(AccessibilityTest, ToolBarItemsReadAsButtonsAndSeparatorsWithTheirState)
     for (int i = 0; i < pBar->childCount(); ++i)
     {
         SCOPED_TRACE(i);
+        const ItemCase& item = expected[static_cast<std::size_t>(i)];
         QAccessibleInterface* pItem = pBar->child(i);
         ASSERT_NE(pItem, nullptr);
         EXPECT_EQ(pBar->child(i), pItem) << "the same interface each time";
         EXPECT_EQ(pBar->indexOfChild(pItem), i);
         EXPECT_EQ(pItem->parent(), pBar);
-        EXPECT_EQ(pItem->role(), expected[i].eRole);
-        EXPECT_EQ(pItem->text(QAccessible::Name), QString::fromUtf8(expected[i].pszName));
-        if (expected[i].eRole != QAccessible::PushButton)
+        EXPECT_EQ(pItem->role(), item.eRole);
+        EXPECT_EQ(pItem->text(QAccessible::Name), QString::fromUtf8(item.pszName));
+        if (item.eRole != QAccessible::PushButton)
         {
             EXPECT_EQ(pItem->actionInterface(), nullptr);
             continue;
         }
-        EXPECT_EQ(pItem->state().disabled, !expected[i].bEnabled);
+        EXPECT_EQ(pItem->state().disabled, !item.bEnabled);
         EXPECT_FALSE(pItem->state().invisible);
         ASSERT_NE(pItem->actionInterface(), nullptr);
         EXPECT_EQ(pItem->actionInterface()->actionNames().contains(
                       QAccessibleActionInterface::pressAction()),
-                  expected[i].bEnabled);
+                  item.bEnabled);
         // Where the button is drawn, and found again from there.
         const QRect rect = pItem->rect();
         EXPECT_EQ(rect.size(), Strip()->GetItemRect(i).size());
@@ -266,12 +267,12 @@ TEST_F(AccessibilityTest, ClosedMenusReadTheStateTheyWouldShow)
 // key as the item's binding; an item without a key binds its access letter.
 TEST_F(AccessibilityTest, MenuItemsReadTheirTextAndBindTheirKey)
 {
-    struct ItemCase
+    struct MenuItemCase
     {
         const char* pszName;
         const char* pszKey;
     };
-    const std::vector<std::vector<ItemCase>> expected = {
+    const std::vector<std::vector<MenuItemCase>> expected = {
         {{"새로 만들기(N)", "Ctrl+N"},
          {"열기(O)...", "Ctrl+O"},
          {"저장(S)", "Ctrl+S"},
@@ -289,7 +290,8 @@ TEST_F(AccessibilityTest, MenuItemsReadTheirTextAndBindTheirKey)
     ASSERT_EQ(titles.size(), static_cast<qsizetype>(expected.size()));
     for (std::size_t nMenu = 0; nMenu < expected.size(); ++nMenu)
     {
-        QAccessibleInterface* pMenu = QAccessible::queryAccessibleInterface(titles[nMenu]->menu());
+        QAccessibleInterface* pMenu =
+            QAccessible::queryAccessibleInterface(titles[static_cast<qsizetype>(nMenu)]->menu());
         ASSERT_NE(pMenu, nullptr);
         std::vector<std::pair<QString, QString>> items;
         for (int i = 0; i < pMenu->childCount(); ++i)

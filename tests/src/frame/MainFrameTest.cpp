@@ -229,7 +229,7 @@ TEST_F(MainFrame, FileMenuAndStoredListKeepTheFourLatestFiles)
          "Dolmi", "Recent File List"});
     ASSERT_NE(pList, nullptr) << strStored;
     std::vector<std::pair<std::string, CRegistryTree::Value>> expected;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         expected.emplace_back("File" + std::to_string(i + 1), CRegistry::MakeString(paths[4 - i]));
     EXPECT_EQ(pList->GetValues(), expected) << strStored;
 }

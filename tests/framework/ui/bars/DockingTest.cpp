@@ -148,7 +148,7 @@ TEST_F(DockingTest, SmallFrameWindowMenuEndsWithHide)
     const CMenu& menu = ToolBar().GetDockFrame()->GetSystemMenu();
     ASSERT_GE(menu.GetMenuItemCount(), 1u);
     EXPECT_EQ(menu.GetMenuString(menu.GetMenuItemCount() - 1, MF_BYPOSITION), "&Hide");
-    for (UINT nID : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
+    for (UINT nID : std::initializer_list<UINT>{SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
         EXPECT_EQ(menu.GetMenuState(nID, MF_BYCOMMAND), static_cast<UINT>(-1)) << nID;
 }
 

@@ -121,8 +121,8 @@ TEST_P(LifetimeTest, WidgetsOfADestroyedFrameReachNothingOfIt)
 
 INSTANTIATE_TEST_SUITE_P(Pointers, LifetimeTest,
                          ::testing::Values(Pointer::Resting, Pointer::Pressed),
-                         [](const auto& info)
-                         { return info.param == Pointer::Resting ? "Resting" : "Pressed"; });
+                         [](const auto& caseInfo)
+                         { return caseInfo.param == Pointer::Resting ? "Resting" : "Pressed"; });
 
 TEST_F(BarsTest, SmallFrameOfADestroyedFloatingBarReachesNothingOfIt)
 {

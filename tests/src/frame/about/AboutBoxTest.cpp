@@ -294,7 +294,7 @@ TEST_P(AboutBoxCloseTest, ClosesAndGivesTheMainWindowItsInputBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxCloseTest, ::testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.pszName); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.pszName); });
 
 TEST_F(AboutBoxTest, MainWindowTakesNoInputWhileTheBoxIsOpen)
 {

@@ -191,9 +191,9 @@ TEST_P(AboutCommandWays, OpensTheAboutBoxOverAMainWindowThatTakesNoInput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AboutCommandWays, ::testing::Values(Way::HelpMenu, Way::ToolBar),
-                         [](const auto& info) {
-                             return std::string(info.param == Way::HelpMenu ? "HelpMenu"
-                                                                            : "ToolBar");
+                         [](const auto& caseInfo) {
+                             return std::string(caseInfo.param == Way::HelpMenu ? "HelpMenu"
+                                                                                : "ToolBar");
                          });
 
 } // namespace
