@@ -12,11 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CMirrorFile, CFile)

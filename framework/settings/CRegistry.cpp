@@ -7,11 +7,9 @@
 #include "framework/settings/AfxRegistryLock.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 using namespace AfxRegistryFile;
 
