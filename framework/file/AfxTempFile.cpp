@@ -142,6 +142,16 @@ void Unmark(int fd)
     AfxGetOsCalls().Fremovexattr(fd, Mark().c_str());
 }
 
+void SyncFolder(const std::string& strFolder)
+{
+    COsCalls& os = AfxGetOsCalls();
+    const int fd = os.Open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    os.Fsync(fd);
+    os.Close(fd);
+}
+
 void RemoveIfLeftover(const std::string& strPath)
 {
     COsCalls& os = AfxGetOsCalls();

@@ -23,18 +23,6 @@ namespace
 {
 constexpr unsigned kNameCount = 0x10000; // four hexadecimal digits
 
-// Makes a rename in the folder durable. The new content is in place already
-// when this runs, so a failure here is not a failed save.
-void SyncFolder(const std::string& strFolder)
-{
-    COsCalls& os = AfxGetOsCalls();
-    const int fd = os.Open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    os.Fsync(fd);
-    os.Close(fd);
-}
-
 // Whether a name in a folder is one that CreateMirror makes.
 bool IsMirrorName(const char* pszName)
 {
@@ -338,7 +326,7 @@ void CMirrorFile::RenameMirror()
         AfxTempFile::Unmark(m_hFile);
         // Its bytes are on the disk already: a late close changes nothing.
         CloseHandle();
-        SyncFolder(AfxGetFolder(m_strTargetName));
+        AfxTempFile::SyncFolder(AfxGetFolder(m_strTargetName));
         return;
     }
     const int nOsError = errno;

@@ -355,13 +355,7 @@ SaveResult SaveTree(const std::string& strStorePath, const CRegistryTree& tree)
     // Its bytes are on the disk already: a late close changes nothing.
     AfxTempFile::Unmark(fd);
     os.Close(fd);
-    int fdFolder =
-        os.Open(AfxGetFolder(strFilePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fdFolder >= 0)
-    {
-        os.Fsync(fdFolder);
-        os.Close(fdFolder);
-    }
+    AfxTempFile::SyncFolder(AfxGetFolder(strFilePath));
     return SaveResult::Saved;
 }
 
