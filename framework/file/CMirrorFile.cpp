@@ -164,9 +164,7 @@ bool CMirrorFile::LockTarget(const std::string& strTarget, UINT nOpenFlags, CFil
         if (os.Flock(m_hTargetLock, nLock) != 0)
         {
             const int nOsError = errno;
-            if (nOsError == EWOULDBLOCK)
-                return FailOpen(CFileException::sharingViolation, EWOULDBLOCK, pError);
-            return FailOpen(CFileException::OsErrorToException(nOsError), nOsError, pError);
+            return FailOpen(CFileException::LockErrorToException(nOsError), nOsError, pError);
         }
     }
     return true;
