@@ -4,7 +4,6 @@
 #include "framework/file/COsCalls.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
