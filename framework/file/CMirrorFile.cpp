@@ -128,14 +128,7 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
         return false;
     m_strTargetName = strTarget;
     RemoveStaleMirrors(AfxGetFolder(strTarget));
-    if (OpenMirror(st))
-        return true;
-    if (!OpenInPlace(pError))
-    {
-        ReleaseTargetLock();
-        return false;
-    }
-    return true;
+    return OpenMirror(st) || OpenInPlace(pError);
 }
 
 bool CMirrorFile::FailOpen(int nCause, int nOsError, CFileException* pError)
@@ -207,10 +200,7 @@ bool CMirrorFile::OpenInPlace(CFileException* pError)
     if (fd < 0)
     {
         const int nOsError = errno;
-        if (pError != nullptr)
-            *pError = CFileException(CFileException::OsErrorToException(nOsError), nOsError,
-                                     m_strFileName);
-        return false;
+        return FailOpen(CFileException::OsErrorToException(nOsError), nOsError, pError);
     }
     m_hFile = fd;
     m_eRoute = Route::InPlace;
