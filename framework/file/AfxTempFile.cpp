@@ -4,7 +4,6 @@
 #include "framework/file/COsCalls.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -140,6 +139,16 @@ int Create(const std::string& strFolder, const std::function<std::string(unsigne
 void Unmark(int fd)
 {
     AfxGetOsCalls().Fremovexattr(fd, Mark().c_str());
+}
+
+void SyncFolder(const std::string& strFolder)
+{
+    COsCalls& os = AfxGetOsCalls();
+    const int fd = os.Open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    os.Fsync(fd);
+    os.Close(fd);
 }
 
 void RemoveIfLeftover(const std::string& strPath)

@@ -28,6 +28,9 @@ int Create(const std::string& strFolder, const std::function<std::string(unsigne
            unsigned nTries, int nAccess, std::string& strPath);
 // Drops the mark of a file that has taken the place of the file it replaces.
 void Unmark(int fd);
+// Makes the rename that put such a file in place durable by flushing its
+// folder. The new content is in place already, so a failure is ignored.
+void SyncFolder(const std::string& strFolder);
 // Removes strPath when it is a leftover: a regular file of this user,
 // marked, last written kStaleSeconds ago or more and locked by nobody. It is
 // moved to a private name first and removed only when that is still the file

@@ -101,9 +101,7 @@ OpenStep LockDescriptor(int fd, int nLock)
     const int nLockError = errno;
     if (struct stat stKind = {}; os.Fstat(fd, &stKind) == 0 && !S_ISREG(stKind.st_mode))
         return NotRegular(stKind);
-    if (nLockError == EWOULDBLOCK)
-        return COpenFailure{CFileException::sharingViolation, EWOULDBLOCK};
-    return OsFailure(nLockError);
+    return COpenFailure{CFileException::LockErrorToException(nLockError), nLockError};
 }
 
 // The status of the open file, taken under the lock (what it says of the

@@ -11,6 +11,11 @@ CFileException::CFileException(int cause, long lOsError, const std::string& strF
 {
 }
 
+int CFileException::LockErrorToException(long lOsError)
+{
+    return lOsError == EWOULDBLOCK ? sharingViolation : OsErrorToException(lOsError);
+}
+
 int CFileException::OsErrorToException(long lOsError)
 {
     switch (lOsError)

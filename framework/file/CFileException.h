@@ -35,6 +35,9 @@ public:
 
     // The cause of an errno value.
     static int OsErrorToException(long lOsError);
+    // The cause of a sharing lock that flock(2) refused with lOsError: one
+    // that another open holds (EWOULDBLOCK) is a sharing violation.
+    static int LockErrorToException(long lOsError);
     // Raises the exception of an errno value.
     [[noreturn]] static void ThrowOsError(long lOsError,
                                           const std::string& strFileName = std::string());

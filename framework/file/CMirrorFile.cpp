@@ -12,11 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CMirrorFile, CFile)
@@ -24,18 +22,6 @@ IMPLEMENT_DYNAMIC(CMirrorFile, CFile)
 namespace
 {
 constexpr unsigned kNameCount = 0x10000; // four hexadecimal digits
-
-// Makes a rename in the folder durable. The new content is in place already
-// when this runs, so a failure here is not a failed save.
-void SyncFolder(const std::string& strFolder)
-{
-    COsCalls& os = AfxGetOsCalls();
-    const int fd = os.Open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    os.Fsync(fd);
-    os.Close(fd);
-}
 
 // Whether a name in a folder is one that CreateMirror makes.
 bool IsMirrorName(const char* pszName)
@@ -142,14 +128,7 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
         return false;
     m_strTargetName = strTarget;
     RemoveStaleMirrors(AfxGetFolder(strTarget));
-    if (OpenMirror(st))
-        return true;
-    if (!OpenInPlace(pError))
-    {
-        ReleaseTargetLock();
-        return false;
-    }
-    return true;
+    return OpenMirror(st) || OpenInPlace(pError);
 }
 
 bool CMirrorFile::FailOpen(int nCause, int nOsError, CFileException* pError)
@@ -178,9 +157,7 @@ bool CMirrorFile::LockTarget(const std::string& strTarget, UINT nOpenFlags, CFil
         if (os.Flock(m_hTargetLock, nLock) != 0)
         {
             const int nOsError = errno;
-            if (nOsError == EWOULDBLOCK)
-                return FailOpen(CFileException::sharingViolation, EWOULDBLOCK, pError);
-            return FailOpen(CFileException::OsErrorToException(nOsError), nOsError, pError);
+            return FailOpen(CFileException::LockErrorToException(nOsError), nOsError, pError);
         }
     }
     return true;
@@ -223,10 +200,7 @@ bool CMirrorFile::OpenInPlace(CFileException* pError)
     if (fd < 0)
     {
         const int nOsError = errno;
-        if (pError != nullptr)
-            *pError = CFileException(CFileException::OsErrorToException(nOsError), nOsError,
-                                     m_strFileName);
-        return false;
+        return FailOpen(CFileException::OsErrorToException(nOsError), nOsError, pError);
     }
     m_hFile = fd;
     m_eRoute = Route::InPlace;
@@ -340,7 +314,7 @@ void CMirrorFile::RenameMirror()
         AfxTempFile::Unmark(m_hFile);
         // Its bytes are on the disk already: a late close changes nothing.
         CloseHandle();
-        SyncFolder(AfxGetFolder(m_strTargetName));
+        AfxTempFile::SyncFolder(AfxGetFolder(m_strTargetName));
         return;
     }
     const int nOsError = errno;

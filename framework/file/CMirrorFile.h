@@ -87,7 +87,8 @@ protected:
     // copy can become the file (see above); false when the save goes in
     // place instead.
     bool OpenMirror(const struct stat& st);
-    // Opens the target for the in-place route; false with *pError filled.
+    // Opens the target for the in-place route; false (the target's lock
+    // released) with *pError filled.
     bool OpenInPlace(CFileException* pError);
     // Makes the copy durable, renames it over the target and then drops its
     // mark; a refused rename turns the save to the in-place route. Raises

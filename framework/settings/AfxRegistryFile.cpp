@@ -1,6 +1,7 @@
 #include "framework/settings/AfxRegistryFile.h"
 
 #include "framework/file/AfxFollowLinks.h"
+#include "framework/file/AfxPath.h"
 #include "framework/file/AfxTempFile.h"
 #include "framework/file/CFileIdentity.h"
 #include "framework/file/COsCalls.h"
@@ -11,36 +12,15 @@
 #include <string_view>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 namespace AfxRegistryFile
 {
-
-std::string FolderOf(const std::string& strPath)
-{
-    std::size_t nSlash = strPath.rfind('/');
-    if (nSlash == std::string::npos)
-        return ".";
-    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
-}
-
-namespace
-{
-std::string BaseNameOf(const std::string& strPath)
-{
-    std::size_t nSlash = strPath.rfind('/');
-    return nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
-}
-} // namespace
 
 // Creates the folder and the missing ones above it, private to the user.
 // The walk goes up through a list, not by recursion.
@@ -55,7 +35,7 @@ bool MakeFolders(const std::string& strFolder)
         if (errno != ENOENT)
             return false;
         missing.push_back(strAt);
-        std::string strParent = FolderOf(strAt);
+        std::string strParent = AfxGetFolder(strAt);
         if (strParent == strAt)
             return false;
         strAt = std::move(strParent);
@@ -287,8 +267,8 @@ bool IsTempName(std::string_view strName, std::string_view strBase)
 void RemoveStaleTemporaries(const std::string& strFilePath)
 {
     COsCalls& os = AfxGetOsCalls();
-    const std::string strFolder = FolderOf(strFilePath);
-    const std::string strBase = BaseNameOf(strFilePath);
+    const std::string strFolder = AfxGetFolder(strFilePath);
+    const std::string strBase = AfxGetFileTitle(strFilePath);
     std::vector<std::string> names;
     if (os.ReadDir(strFolder.c_str(), names) != 0)
         return;
@@ -355,7 +335,7 @@ SaveResult SaveTree(const std::string& strStorePath, const CRegistryTree& tree)
         return SaveResult::Failed;
     std::string strTempPath;
     const int fd = AfxTempFile::Create(
-        FolderOf(strFilePath), [&](unsigned) { return TempName(strFilePath); }, 100, O_WRONLY,
+        AfxGetFolder(strFilePath), [&](unsigned) { return TempName(strFilePath); }, 100, O_WRONLY,
         strTempPath);
     if (fd < 0)
         return SaveResult::Failed;
@@ -375,12 +355,7 @@ SaveResult SaveTree(const std::string& strStorePath, const CRegistryTree& tree)
     // Its bytes are on the disk already: a late close changes nothing.
     AfxTempFile::Unmark(fd);
     os.Close(fd);
-    int fdFolder = os.Open(FolderOf(strFilePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fdFolder >= 0)
-    {
-        os.Fsync(fdFolder);
-        os.Close(fdFolder);
-    }
+    AfxTempFile::SyncFolder(AfxGetFolder(strFilePath));
     return SaveResult::Saved;
 }
 

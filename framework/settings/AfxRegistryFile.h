@@ -13,8 +13,6 @@
 
 namespace AfxRegistryFile
 {
-// The folder part of a path ("." for a bare name).
-std::string FolderOf(const std::string& strPath);
 // Creates the folder and the missing ones above it, private to the user.
 bool MakeFolders(const std::string& strFolder);
 // Reads the file into tree; a missing file is an empty tree. Holds the lock.

@@ -1,5 +1,6 @@
 #include "framework/settings/AfxRegistryLock.h"
 
+#include "framework/file/AfxPath.h"
 #include "framework/file/COsCalls.h"
 #include "framework/settings/AfxRegistryFile.h"
 #include "framework/settings/CRegistry.h"
@@ -76,8 +77,7 @@ CRegistry::CBatch::CBatch(const CRegistry& registry)
     if (g_heldLock.fd >= 0)
         return; // an outer batch holds the lock
     std::string strFilePath = registry.GetFilePath();
-    if (strFilePath.empty() ||
-        !AfxRegistryFile::MakeFolders(AfxRegistryFile::FolderOf(strFilePath)))
+    if (strFilePath.empty() || !AfxRegistryFile::MakeFolders(AfxGetFolder(strFilePath)))
         return;
     const int fd = AcquireStoreLock(strFilePath);
     if (fd < 0)

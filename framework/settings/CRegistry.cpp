@@ -7,11 +7,9 @@
 #include "framework/settings/AfxRegistryLock.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 using namespace AfxRegistryFile;
 
@@ -116,7 +114,7 @@ bool CRegistry::Read(const std::function<void(const CRegistryTree&)>& fnRead) co
         return true;
     }
     struct stat st;
-    if (!bStat && os.Stat(FolderOf(strFilePath).c_str(), &st) != 0)
+    if (!bStat && os.Stat(AfxGetFolder(strFilePath).c_str(), &st) != 0)
     {
         // No folder yet: nothing has been stored.
         if (errno != ENOENT)
@@ -141,7 +139,7 @@ bool CRegistry::Change(const std::function<bool(CRegistryTree&)>& fnChange,
     COsCalls& os = AfxGetOsCalls();
     m_eLastRefusal = Refusal::None;
     std::string strFilePath = GetFilePath();
-    if (strFilePath.empty() || !MakeFolders(FolderOf(strFilePath)))
+    if (strFilePath.empty() || !MakeFolders(AfxGetFolder(strFilePath)))
         return false;
     CStoreLock lock(strFilePath);
     if (!lock.IsHeld())
