@@ -34,7 +34,7 @@ public:
     // buttons, the frame is inactive or disabled, or another widget holds
     // the mouse. The bar calls it on every idle pass and on deactivation.
     void Check();
-    // The bar is going: the timers stop and nothing reaches the bar again.
+    // The bar is going: the timer stops and nothing reaches the bar again.
     void Detach();
 
     // The command whose prompt the pane shows, or nothing.

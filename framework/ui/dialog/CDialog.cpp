@@ -126,8 +126,6 @@ QLabel* CreateTextStatic(const CDialogTemplate::Item& item, QWidget* pDialog,
                                               : Qt::AlignLeft;
     pLabel->setAlignment(align | Qt::AlignTop);
     pLabel->setWordWrap(nType == SS_LEFT || nType == SS_CENTER || nType == SS_RIGHT);
-    if (nType == SS_LEFTNOWORDWRAP)
-        pLabel->setWordWrap(false);
     pLabel->setText(AfxToQString(item.m_text.m_strName));
     if (!(item.m_nStyle & SS_NOPREFIX))
         pendingBuddies.push_back(pLabel);

@@ -18,10 +18,9 @@
 namespace
 {
 
-// The Qt menu of a menu model: filled from the model each time it is about to
+// The Qt menu of a menu model: brought up to date each time it is about to
 // open, after the frame has updated the model's items.
-void FillMenu(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu);
-bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu);
+void UpdatePopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex);
 
 // A command item's text as its Qt action takes it: the text before the tab,
 // and the key after it as the action's shortcut, which the menu shows in its
@@ -94,11 +93,7 @@ void ConnectPopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex, bo
                          // The highlighted title of a pop-up has no prompt.
                          if (bTopLevel)
                              pFrame->OnMenuSelect(nIndex, MF_POPUP, pMenu);
-                         pFrame->OnInitMenuPopup(pMenu, nIndex, false);
-                         // Items that are still the model's keep their actions, so
-                         // that Qt need not lay the pop-up out again.
-                         if (!SyncMenuStates(pGuard, pMenu))
-                             FillMenu(*pFrame, pGuard, pMenu);
+                         UpdatePopup(*pFrame, pGuard, pMenu, nIndex);
                      });
     if (bTopLevel)
     {
@@ -203,19 +198,27 @@ bool SyncMenuStates(QMenu* pQMenu, CMenu* pMenu)
             return false;
         if (bSeparator)
             continue;
-        if (item.pPopup == nullptr)
-        {
-            const ItemText text = SplitItemText(item.strText);
-            if (pAction->data().toUInt() != item.nID || pAction->text() != text.strText ||
-                pAction->shortcut() != text.key)
-                return false;
-        }
         if (item.pPopup != nullptr)
+        {
             pAction->setEnabled((item.nFlags & (MF_GRAYED | MF_DISABLED)) == 0);
-        else
-            ApplyItemState(pAction, item);
+            continue;
+        }
+        const ItemText text = SplitItemText(item.strText);
+        if (pAction->data().toUInt() != item.nID || pAction->text() != text.strText ||
+            pAction->shortcut() != text.key)
+            return false;
+        ApplyItemState(pAction, item);
     }
     return true;
+}
+
+void UpdatePopup(CFrameWnd& frame, QMenu* pQMenu, CMenu* pMenu, UINT nIndex)
+{
+    frame.OnInitMenuPopup(pMenu, nIndex, false);
+    // Items that are still the model's keep their actions, so that Qt need
+    // not lay the pop-up out again.
+    if (!SyncMenuStates(pQMenu, pMenu))
+        FillMenu(frame, pQMenu, pMenu);
 }
 
 } // namespace
@@ -234,9 +237,7 @@ void AfxRefreshMenuBar(CFrameWnd& frame)
         // An open pop-up was brought up to date when it opened.
         if (pPopup == nullptr || pQMenu == nullptr || pQMenu->isVisible())
             continue;
-        frame.OnInitMenuPopup(pPopup, i, false);
-        if (!SyncMenuStates(pQMenu, pPopup))
-            FillMenu(frame, pQMenu, pPopup);
+        UpdatePopup(frame, pQMenu, pPopup, i);
     }
 }
 

@@ -17,7 +17,6 @@ class CMiniDockCaption : public QWidget
 public:
     CMiniDockCaption(CMiniDockFrameWnd& wnd, QWidget* pParent);
 
-    QToolButton* GetCloseBox() const { return m_pClose; }
     QString m_strText;
 
 protected:

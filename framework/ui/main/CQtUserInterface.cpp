@@ -98,17 +98,17 @@ const CChoice* EscapeOf(const std::vector<CChoice>& choices)
 int CQtUserInterface::MessageBox(const std::string& strText, const std::string& strCaption,
                                  UINT nType)
 {
-    QMessageBox box(MainWidget());
-    box.setWindowTitle(AfxToQString(strCaption));
-    box.setText(AfxToQString(strText));
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(IconOf(nType));
-
     const std::vector<CChoice> choices = ChoicesOf(nType);
     const CChoice* pEscape = EscapeOf(choices);
     const int nUnanswered = choices.size() == 1 ? IDOK : IDCANCEL;
     if (CSessionEnd::IsEnding())
         return pEscape != nullptr ? pEscape->nResult : nUnanswered;
+
+    QMessageBox box(MainWidget());
+    box.setWindowTitle(AfxToQString(strCaption));
+    box.setText(AfxToQString(strText));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(IconOf(nType));
     QMessageBox::StandardButtons buttons;
     for (const CChoice& choice : choices)
         buttons |= choice.eButton;

@@ -5,10 +5,8 @@
 #include "framework/file/AfxStandardError.h"
 
 #include <glib.h>
-#include <glib/gstdio.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>

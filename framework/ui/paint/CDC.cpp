@@ -114,10 +114,6 @@ QImage RasteriseEllipse(int nWidth, int nHeight, QRgb rgbPen, QRgb rgbBrush)
     return image;
 }
 
-} // namespace
-
-namespace
-{
 // Whether the box from nLeft, nTop, nWidth by nHeight misses rcClip.
 bool Misses(long long nLeft, long long nTop, long long nWidth, long long nHeight,
             const QRect& rcClip)

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace
 {

@@ -6,12 +6,9 @@
 #include "framework/ui/window/CWndImpl.h"
 #include "framework/ui/window/CWndWidget.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
-#include <QMainWindow>
 #include <QMetaObject>
-#include <QScreen>
 #include <QThread>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -71,14 +68,13 @@ void CollectChildWindows(const QWidget* pWidget, std::vector<CWnd*>& children)
     }
 }
 
-void DetachWidget(CWnd& wnd, QWidget* pWidget)
+void DetachWidget(QWidget* pWidget)
 {
     if (pWidget == nullptr)
         return;
     UnlinkWidget(pWidget);
     if (auto* pBackLink = dynamic_cast<CWndBackLink*>(pWidget))
         pBackLink->Detach();
-    (void)wnd;
 }
 
 void DisposeWidget(QWidget* pWidget)
@@ -105,7 +101,7 @@ CWnd::~CWnd()
     m_pImpl->m_pReceiver.reset();
     QWidget* pWidget = m_pImpl->m_pWidget;
     m_pImpl->m_pWidget = nullptr;
-    DetachWidget(*this, pWidget);
+    DetachWidget(pWidget);
     DisposeWidget(pWidget);
     if (CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pMainWnd == this)
         pApp->m_pMainWnd = nullptr;
@@ -210,7 +206,7 @@ bool CWnd::DestroyWindow()
     impl.m_pWidget = nullptr;
     // The old widgets' connections end here; a new window makes its own.
     impl.m_pReceiver = std::make_unique<QObject>();
-    DetachWidget(*this, pWidget);
+    DetachWidget(pWidget);
     DisposeWidget(pWidget);
     impl.m_bDestroying = false;
     PostNcDestroy();
@@ -531,7 +527,7 @@ void AfxAttachWidget(CWnd& wnd, QWidget* pWidget, UINT nID)
     if (impl.m_pWidget != nullptr && impl.m_pWidget != pWidget)
     {
         QWidget* pOld = impl.m_pWidget;
-        DetachWidget(wnd, pOld);
+        DetachWidget(pOld);
         DisposeWidget(pOld);
     }
     impl.m_pWidget = pWidget;

@@ -88,8 +88,11 @@ void CWndWidget::PaintClient(const QRegion& rgnEvent)
         if (!RunPaintHandler(&painter))
             return;
         // Painted beyond what Qt asked for: shown by the next paint.
-        if (bOwnPicture && !(rgnPainted - rgnAsked).isEmpty())
-            update((rgnPainted - rgnAsked).translated(ClientOrigin()));
+        if (bOwnPicture)
+        {
+            if (const QRegion rgnBeyond = rgnPainted - rgnAsked; !rgnBeyond.isEmpty())
+                update(rgnBeyond.translated(ClientOrigin()));
+        }
     }
     if (bOwnPicture)
     {

@@ -28,7 +28,6 @@ class CWndWidget : public QFrame, public CWndBackLink
 public:
     CWndWidget(CWnd* pWnd, QWidget* pParent);
 
-    CWnd* GetWnd() const { return m_pWnd; }
     // The window is going away; later events are left to Qt.
     void Detach() override { m_pWnd = nullptr; }
     // The client area's origin in widget coordinates (inside the edge).
