@@ -67,6 +67,8 @@
 #   e2e_expect_recent PATH ...      checks the stored recent-file list
 #   e2e_expect_recovered X Y ...    checks that one recovery file exists and
 #                            holds these points; its path in E2E_RECOVERED
+#   e2e_expect_recovery_said TITLE  checks that standard error named that
+#                            file as the one of the document TITLE
 
 set -euo pipefail
 
@@ -630,9 +632,21 @@ e2e_expect_recent() {
         e2e_fail "the stored recent-file list is '${actual//$'\n'/, }', not '${expected//$'\n'/, }'"
 }
 
+# (It counts the files alike with and without nullglob, which the tests set.)
 e2e_expect_recovered() {
-    local -a found=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
-    [ -f "${found[0]}" ] && [ ${#found[@]} = 1 ] || e2e_fail "not one recovery file: ${found[*]}"
+    local -a found=()
+    local file
+    for file in "$XDG_STATE_HOME"/dolmi/recovered-*.points; do
+        [ ! -f "$file" ] || found+=("$file")
+    done
+    [ ${#found[@]} = 1 ] || e2e_fail "not one recovery file: ${found[*]}"
     e2e_expect_points "${found[0]}" "$@"
     E2E_RECOVERED=${found[0]}
+}
+
+# The line on standard error that names the recovery file of E2E_RECOVERED,
+# for the document titled TITLE.
+e2e_expect_recovery_said() {
+    grep -qxF "dolmi: unsaved changes of \"$1\" kept in $E2E_RECOVERED" "$E2E_WORK/dolmi.log" ||
+        e2e_fail "standard error does not name the recovery file: $(cat "$E2E_WORK/dolmi.log")"
 }
