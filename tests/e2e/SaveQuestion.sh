@@ -129,9 +129,7 @@ rm -f "$E2E_RECOVERED"
 e2e_start_dolmi
 view_of "Untitled - Dolmi"
 click_points 80 90 130 140
-kill "$E2E_XVFB_PID"
-wait "$E2E_XVFB_PID" 2>/dev/null || true
-E2E_XVFB_PID=
+e2e_lose_display
 e2e_wait_exit
 e2e_expect_recovered 80 90 130 140
 echo "PASS"

@@ -191,9 +191,7 @@ run_display_row() {
     else
         open_box "$row"
     fi
-    kill "$E2E_XVFB_PID"
-    wait "$E2E_XVFB_PID" 2>/dev/null || true
-    E2E_XVFB_PID=
+    e2e_lose_display
     e2e_wait_exit
     expect_ended "$row, the display lost" 1
     e2e_expect_recent "${expected[@]/#/$files/}"

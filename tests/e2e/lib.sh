@@ -4,6 +4,7 @@
 # every helper fails the test (exit 1) with a message when it cannot do its job.
 #
 #   e2e_start_x              starts Xvfb on a display it picks itself, sets DISPLAY
+#   e2e_lose_display         ends that X server, as when the display goes away
 #   e2e_start_wm             starts openbox on that display, once it manages windows
 #   e2e_active_window        prints the window that has the keyboard focus
 #   e2e_start_weston         starts the Wayland compositor weston on that display
@@ -175,6 +176,12 @@ e2e_within() {
     timeout -k 5 $((E2E_DEADLINE - SECONDS)) "$@" || status=$?
     [ $status = 0 ] || [ $status = 124 ] || e2e_fail "$what failed (status $status)"
     [ $status = 0 ] || e2e_fail "timed out waiting for $what"
+}
+
+# Ends the X server under the running program: the display goes away.
+e2e_lose_display() {
+    e2e_stop "$E2E_XVFB_PID"
+    E2E_XVFB_PID=
 }
 
 # The server picks a free display itself and writes its number to the file
