@@ -57,6 +57,9 @@
 #   e2e_answer KEY           answers the box captioned "Dolmi" (the question
 #                            whether to save, a failure message) with a key:
 #                            alt+y, alt+n, Escape, Return
+#   e2e_answer_no_until WHAT CMD...  on Wayland: types alt+n at the box
+#                            captioned "Dolmi" until CMD succeeds; fails naming WHAT
+#   e2e_program_gone         whether the program has ended
 #   e2e_open_menu WIN KEYS   opens a menu with KEYS and prints its pop-up window
 #   e2e_menu_keys KEY...     types keys into the open pop-up menu
 #   e2e_wait_menu_closed     waits until no pop-up menu is shown
@@ -541,6 +544,24 @@ e2e_answer() {
     box=$(e2e_wait_window Dolmi)
     e2e_keys "$box" "$1"
     e2e_wait_gone Dolmi
+}
+
+# On Wayland the box captioned "Dolmi" has no X window to find: No (Alt+N,
+# which nothing else takes) is typed until CMD, what the answer lets happen,
+# succeeds.
+e2e_answer_no_until() {
+    local what=$1
+    shift
+    e2e_wait_for "$what" e2e_no_then "$@"
+}
+
+e2e_no_then() {
+    xdotool key alt+n
+    "$@"
+}
+
+e2e_program_gone() {
+    ! kill -0 "$E2E_DOLMI_PID" 2>/dev/null
 }
 
 # The program's visible pop-up menu, if one is open: a window that Qt maps
