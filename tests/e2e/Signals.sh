@@ -127,7 +127,8 @@ open_box() {
         local frame fx fy
         frame=$(e2e_float_bar "$win" 300 250)
         read -r fx fy < <(e2e_window_origin "$frame")
-        xdotool mousemove --sync $((fx + 30)) $((fy + 10)) click 3
+        e2e_pointer_to $((fx + 30)) $((fy + 10))
+        xdotool click 3
         e2e_wait_for "the bar's menu" e2e_menu_popup
         ;;
     about)
