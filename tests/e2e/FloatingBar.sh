@@ -59,13 +59,14 @@ sleep 0.5
 read -r vx2 vy2 < <(e2e_view_origin "$win" "$shot")
 e2e_click $((vx2 + 450)) $((vy2 + 60))
 e2e_wait_pixel "$shot" $((vx2 + 454)) $((vy2 + 60)) 000000
-xdotool mousemove --sync "$cx" "$cy" click 1
+e2e_click "$cx" "$cy"
 xdotool key --delay 100 ctrl+n
 e2e_answer alt+n
 e2e_wait_pixel "$shot" $((vx2 + 454)) $((vy2 + 60)) ffffff
 
 # Double-clicking the caption docks the bar at the top, where it was.
-xdotool mousemove --sync "$cx" "$cy" click --repeat 2 --delay 80 1
+e2e_pointer_to "$cx" "$cy"
+xdotool click --repeat 2 --delay 80 1
 e2e_wait_for "the bar to dock" no_small_frame
 e2e_wait_for "the view to move back under the bar" eval '[ "$(e2e_view_origin "$win" "$shot")" = "$vx $vy" ]'
 
@@ -78,7 +79,8 @@ no_small_frame || e2e_fail "the bar dropped on the left edge floats"
 # Floated from the empty part below its buttons, it docks on the left again.
 read -r frame cx cy < <(float_bar $((left_docked - 12)) $((vy + 300)))
 e2e_wait_for "the view to take the whole width" eval '[ "$(view_left)" -lt "$left_docked" ]'
-xdotool mousemove --sync "$cx" "$cy" click --repeat 2 --delay 80 1
+e2e_pointer_to "$cx" "$cy"
+xdotool click --repeat 2 --delay 80 1
 e2e_wait_for "the bar to dock" no_small_frame
 e2e_wait_for "the bar to dock on the left again" eval '[ "$(view_left)" = "$left_docked" ]'
 

@@ -81,8 +81,7 @@ other_pid=$!
 trap 'e2e_stop "$other_pid"; e2e_cleanup; e2e_stop "$proxy_pid"' EXIT
 other=$(e2e_wait_window "xmessage")
 off=$(panes)
-xdotool windowfocus --sync "$other"
-xdotool key Caps_Lock
+e2e_keys "$other" Caps_Lock
 caps=$(wait_panes_change "$off" "Caps Lock on")
 xdotool key Caps_Lock
 wait_panes "$off" "Caps Lock off again"
@@ -106,14 +105,12 @@ wait_panes "$off" "Scroll Lock off again"
 xkbcomp -w 0 "$DISPLAY" "$E2E_WORK/keymap.xkb" 2>/dev/null
 sed '/modifier_map Lock/a\    modifier_map Mod3 { <SCLK> };' "$E2E_WORK/keymap.xkb" >"$E2E_WORK/bound.xkb"
 xkbcomp -w 0 "$E2E_WORK/bound.xkb" "$DISPLAY" 2>/dev/null
-xdotool windowfocus --sync "$other"
-xdotool key Scroll_Lock
+e2e_keys "$other" Scroll_Lock
 lit=$(wait_panes_change "$off" "the Scroll Lock light on")
 [ "$lit" = "$scrl" ] || e2e_fail "the Scroll Lock light lit something else than SCRL"
 e2e_keys "$win" Scroll_Lock
 wait_panes "$off" "the Scroll Lock light off again"
-xdotool windowfocus --sync "$other"
-xdotool key Scroll_Lock
+e2e_keys "$other" Scroll_Lock
 wait_panes "$lit" "the Scroll Lock light on again"
 xdotool key Scroll_Lock
 wait_panes "$off" "the Scroll Lock light off, from the other program"

@@ -92,8 +92,7 @@ e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "SIGTERM ended the program with status $E2E_EXIT_STATUS"
 shopt -s nullglob
 e2e_expect_recovered 300 200 400 100 420 130
-grep -qxF "dolmi: unsaved changes of \"other\" kept in $E2E_RECOVERED" "$E2E_WORK/dolmi.log" ||
-    e2e_fail "standard error does not name the recovery file: $(cat "$E2E_WORK/dolmi.log")"
+e2e_expect_recovery_said other
 [ "$(stat -c %a "$XDG_STATE_HOME/dolmi")" = 700 ] || e2e_fail "the recovery folder is not private"
 e2e_expect_points "$files/other" 300 200
 
@@ -130,9 +129,7 @@ rm -f "$E2E_RECOVERED"
 e2e_start_dolmi
 view_of "Untitled - Dolmi"
 click_points 80 90 130 140
-kill "$E2E_XVFB_PID"
-wait "$E2E_XVFB_PID" 2>/dev/null || true
-E2E_XVFB_PID=
+e2e_lose_display
 e2e_wait_exit
 e2e_expect_recovered 80 90 130 140
 echo "PASS"

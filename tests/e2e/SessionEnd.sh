@@ -56,8 +56,7 @@ e2e_expect_no_window '^Dolmi$'
 echo die >&7
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the end of the session ended the program with status $E2E_EXIT_STATUS"
-grep -qxF "dolmi: unsaved changes of \"Untitled\" kept in $E2E_RECOVERED" "$E2E_WORK/dolmi.log" ||
-    e2e_fail "standard error does not name the recovery file: $(cat "$E2E_WORK/dolmi.log")"
+e2e_expect_recovery_said Untitled
 
 # No at the question: the log-out goes on, the points are dropped, no file.
 rm -f "$E2E_RECOVERED"

@@ -127,7 +127,8 @@ open_box() {
         local frame fx fy
         frame=$(e2e_float_bar "$win" 300 250)
         read -r fx fy < <(e2e_window_origin "$frame")
-        xdotool mousemove --sync $((fx + 30)) $((fy + 10)) click 3
+        e2e_pointer_to $((fx + 30)) $((fy + 10))
+        xdotool click 3
         e2e_wait_for "the bar's menu" e2e_menu_popup
         ;;
     about)
@@ -191,9 +192,7 @@ run_display_row() {
     else
         open_box "$row"
     fi
-    kill "$E2E_XVFB_PID"
-    wait "$E2E_XVFB_PID" 2>/dev/null || true
-    E2E_XVFB_PID=
+    e2e_lose_display
     e2e_wait_exit
     expect_ended "$row, the display lost" 1
     e2e_expect_recent "${expected[@]/#/$files/}"

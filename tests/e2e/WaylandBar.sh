@@ -11,28 +11,18 @@ shot="$E2E_WORK/shot.png"
 e2e_start_x
 e2e_start_weston
 e2e_start_dolmi
-# The view's place once the window has settled, into $settled. (The
+# The view's place once the window has settled, into $E2E_VIEW. (The
 # conditions below leave what they found in variables, for e2e_wait_for runs
 # them in this shell.)
-view_settled() {
-    e2e_view_settled_in "$shot" || return 1
-    settled=$E2E_VIEW
-}
-e2e_wait_for "the view to show" view_settled
-read -r vx vy <<<"$settled"
+e2e_wait_for "the view to show" e2e_view_settled_in "$shot"
+read -r vx vy <<<"$E2E_VIEW"
 e2e_sync_weston_pointer
 
-# The question whether to save the clicked points has no X window to find
-# here: No (Alt+N, which nothing else takes) is typed until what it lets
-# happen has happened.
-no_circle_at() {
-    xdotool key alt+n
+# The question whether to save the clicked points is answered No until
+# what it lets happen has happened.
+white_at() {
     e2e_capture "$shot"
     [ "$(e2e_pixel "$shot" "$1" "$2")" = ffffff ]
-}
-program_gone() {
-    xdotool key alt+n
-    ! kill -0 "$E2E_DOLMI_PID" 2>/dev/null
 }
 
 # The compositor's pointer is where X's is: a click draws its point there.
@@ -42,7 +32,7 @@ mapfile -t docked < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | sed -n 
 [ ${#docked[@]} = 8 ] || e2e_fail "the tool bar shows ${#docked[@]} buttons, not 8: ${docked[*]}"
 # New clears the view, so that only the floating bar is drawn on it.
 e2e_click ${docked[0]}
-e2e_wait_for "New to clear the view" no_circle_at $((vx + 104)) $((vy + 300))
+e2e_answer_no_until "New to clear the view" white_at $((vx + 104)) $((vy + 300))
 read -r x7 y7 <<<"${docked[7]}"
 # The view's right and bottom edges, while it is blank. (awk reads to the
 # end: a reader that leaves early may end the writer by SIGPIPE.)
@@ -76,11 +66,11 @@ drawn_on_view() {
     [ "$first" = "$second" ] || return 1
     drawn=$first
 }
-view_moved_up() { view_settled && [ "${settled#* }" -lt "$vy" ]; }
+view_moved_up() { e2e_view_settled_in "$shot" && [ "${E2E_VIEW#* }" -lt "$vy" ]; }
 
 e2e_drag $((x7 + 60)) "$y7" $((vx + 200)) $((vy + 120))
 e2e_wait_for "the bar to float" view_moved_up
-read -r vx vy <<<"$settled"
+read -r vx vy <<<"$E2E_VIEW"
 e2e_wait_for "the small frame to show on the view" drawn_on_view
 read -r fx fy fw fh <<<"$drawn"
 [ "$fw" -gt 150 ] && [ "$fh" -gt 30 ] || e2e_fail "the small frame is ${fw}x$fh at $fx,$fy"
@@ -102,22 +92,23 @@ read -r fx fy fw fh <<<"$drawn"
 # point drawn first, once it is given up).
 e2e_click $((vx + 100)) $((vbottom - 40))
 e2e_wait_pixel "$shot" $((vx + 104)) $((vbottom - 40)) 000000
-xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click 1
+e2e_click $((fx + 30)) $((fy + 8))
 xdotool key --delay 100 ctrl+n
-e2e_wait_for "New to clear the view" no_circle_at $((vx + 104)) $((vbottom - 40))
+e2e_answer_no_until "New to clear the view" white_at $((vx + 104)) $((vbottom - 40))
 
 # Double-clicked on the caption, the bar docks at the top again.
-xdotool mousemove --sync $((fx + 30)) $((fy + 8)) click --repeat 2 --delay 80 1
-view_back() { view_settled && [ "${settled#* }" -gt "$vy" ]; }
+e2e_pointer_to $((fx + 30)) $((fy + 8))
+xdotool click --repeat 2 --delay 80 1
+view_back() { e2e_view_settled_in "$shot" && [ "${E2E_VIEW#* }" -gt "$vy" ]; }
 e2e_wait_for "the bar to dock at the top" view_back
-read -r vx vy <<<"$settled"
+read -r vx vy <<<"$E2E_VIEW"
 mapfile -t again < <(e2e_button_images "$shot" "$vx" $((vy - 24)) 400 | sed -n 1,8p)
 [ "${again[*]}" = "${docked[*]}" ] || e2e_fail "the bar came back as ${again[*]}, not ${docked[*]}"
 
 # File, Exit from the keyboard of the main window.
 e2e_click $((vx + 300)) $((vy + 300))
 xdotool key --delay 100 alt+f x
-e2e_wait_for "Exit to end the program" program_gone
+e2e_answer_no_until "Exit to end the program" e2e_program_gone
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 echo "PASS"

@@ -100,13 +100,9 @@ e2e_wait_for "the Open dialog" view_covered
 xdotool key ctrl+a
 xdotool type --delay 20 -- "$files/short"
 xdotool key Return
-# First the question whether to save the clicked point (no X window to find
-# here): No, typed until the failure's box shows.
-answer_no_until_box() {
-    xdotool key alt+n
-    box_shown
-}
-e2e_wait_for "the message box" answer_no_until_box
+# First the question whether to save the clicked point: No, until the
+# failure's box shows.
+e2e_answer_no_until "the message box" box_shown
 xdotool key Return
 e2e_wait_for "the message box to go" box_gone
 e2e_wait_for "the dialogs to leave the view" view_clear
@@ -151,11 +147,7 @@ expect_white_band "after the resize"
 # has ended.
 e2e_click $((vx + 300)) "$bar_y"
 xdotool key --delay 100 alt+f x
-program_gone() {
-    xdotool key alt+n
-    ! kill -0 "$E2E_DOLMI_PID" 2>/dev/null
-}
-e2e_wait_for "Exit to end the program" program_gone
+e2e_answer_no_until "Exit to end the program" e2e_program_gone
 e2e_wait_exit
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 echo "PASS"

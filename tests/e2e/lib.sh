@@ -4,6 +4,7 @@
 # every helper fails the test (exit 1) with a message when it cannot do its job.
 #
 #   e2e_start_x              starts Xvfb on a display it picks itself, sets DISPLAY
+#   e2e_lose_display         ends that X server, as when the display goes away
 #   e2e_start_wm             starts openbox on that display, once it manages windows
 #   e2e_active_window        prints the window that has the keyboard focus
 #   e2e_start_weston         starts the Wayland compositor weston on that display
@@ -56,6 +57,9 @@
 #   e2e_answer KEY           answers the box captioned "Dolmi" (the question
 #                            whether to save, a failure message) with a key:
 #                            alt+y, alt+n, Escape, Return
+#   e2e_answer_no_until WHAT CMD...  on Wayland: types alt+n at the box
+#                            captioned "Dolmi" until CMD succeeds; fails naming WHAT
+#   e2e_program_gone         whether the program has ended
 #   e2e_open_menu WIN KEYS   opens a menu with KEYS and prints its pop-up window
 #   e2e_menu_keys KEY...     types keys into the open pop-up menu
 #   e2e_wait_menu_closed     waits until no pop-up menu is shown
@@ -67,6 +71,8 @@
 #   e2e_expect_recent PATH ...      checks the stored recent-file list
 #   e2e_expect_recovered X Y ...    checks that one recovery file exists and
 #                            holds these points; its path in E2E_RECOVERED
+#   e2e_expect_recovery_said TITLE  checks that standard error named that
+#                            file as the one of the document TITLE
 
 set -euo pipefail
 
@@ -173,6 +179,12 @@ e2e_within() {
     timeout -k 5 $((E2E_DEADLINE - SECONDS)) "$@" || status=$?
     [ $status = 0 ] || [ $status = 124 ] || e2e_fail "$what failed (status $status)"
     [ $status = 0 ] || e2e_fail "timed out waiting for $what"
+}
+
+# Ends the X server under the running program: the display goes away.
+e2e_lose_display() {
+    e2e_stop "$E2E_XVFB_PID"
+    E2E_XVFB_PID=
 }
 
 # The server picks a free display itself and writes its number to the file
@@ -534,6 +546,24 @@ e2e_answer() {
     e2e_wait_gone Dolmi
 }
 
+# On Wayland the box captioned "Dolmi" has no X window to find: No (Alt+N,
+# which nothing else takes) is typed until CMD, what the answer lets happen,
+# succeeds.
+e2e_answer_no_until() {
+    local what=$1
+    shift
+    e2e_wait_for "$what" e2e_no_then "$@"
+}
+
+e2e_no_then() {
+    xdotool key alt+n
+    "$@"
+}
+
+e2e_program_gone() {
+    ! kill -0 "$E2E_DOLMI_PID" 2>/dev/null
+}
+
 # The program's visible pop-up menu, if one is open: a window that Qt maps
 # past the window manager (override-redirect). Qt gives it no WM_NAME to
 # search for, and its window type is not kept once it has been shown. Tool
@@ -630,9 +660,21 @@ e2e_expect_recent() {
         e2e_fail "the stored recent-file list is '${actual//$'\n'/, }', not '${expected//$'\n'/, }'"
 }
 
+# (It counts the files alike with and without nullglob, which the tests set.)
 e2e_expect_recovered() {
-    local -a found=("$XDG_STATE_HOME"/dolmi/recovered-*.points)
-    [ -f "${found[0]}" ] && [ ${#found[@]} = 1 ] || e2e_fail "not one recovery file: ${found[*]}"
+    local -a found=()
+    local file
+    for file in "$XDG_STATE_HOME"/dolmi/recovered-*.points; do
+        [ ! -f "$file" ] || found+=("$file")
+    done
+    [ ${#found[@]} = 1 ] || e2e_fail "not one recovery file: ${found[*]}"
     e2e_expect_points "${found[0]}" "$@"
     E2E_RECOVERED=${found[0]}
+}
+
+# The line on standard error that names the recovery file of E2E_RECOVERED,
+# for the document titled TITLE.
+e2e_expect_recovery_said() {
+    grep -qxF "dolmi: unsaved changes of \"$1\" kept in $E2E_RECOVERED" "$E2E_WORK/dolmi.log" ||
+        e2e_fail "standard error does not name the recovery file: $(cat "$E2E_WORK/dolmi.log")"
 }

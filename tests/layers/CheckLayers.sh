@@ -29,6 +29,9 @@ for topic in "${ui_topics[@]}"; do
 done
 unset below topic
 
+# An include of the window system: Qt, Xlib, GLib.
+window_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Q|qt|X11/|glib|gio/)'
+
 # The repository path of an include that climbs out of the including file's
 # folder with "..", resolved from that folder. (Any other include names its
 # file from the repository's top, framework/... or src/..., or from the
@@ -98,7 +101,7 @@ check_tree() {
                     bad=1
                 fi
             fi
-            if [[ $part != ui && $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q|qt|X11/|glib|gio/) ]]; then
+            if [[ $part != ui && $line =~ $window_include ]]; then
                 echo "$rel: $part is window-free but includes $line"
                 bad=1
             fi
@@ -108,7 +111,7 @@ check_tree() {
     if [ -d "$root/src" ]; then
         while IFS= read -r -d '' file; do
             while IFS= read -r line; do
-                if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q|qt|X11/|glib|gio/) ]]; then
+                if [[ $line =~ $window_include ]]; then
                     echo "${file#"$root"/}: the program includes $line"
                     bad=1
                 fi

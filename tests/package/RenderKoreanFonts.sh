@@ -22,6 +22,7 @@ capture_settled() {
     while :; do
         e2e_capture "$shot"
         cmp -s "$shot.rgb" "$previous.rgb" && break
+        e2e_in_time || e2e_fail "the screen never settled for $1"
         cp "$shot" "$previous"
         cp "$shot.rgb" "$previous.rgb"
     done
