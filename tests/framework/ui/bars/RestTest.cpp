@@ -6,7 +6,6 @@
 #include "framework/ui/bars/CFlyByPrompt.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,15 +47,6 @@ public:
     QWidget* m_pWindow;
 };
 
-// Delivers events and timers for nMs.
-void Spin(int nMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < nMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 struct EndCase
 {
     const char* pszWhat;
@@ -87,7 +77,7 @@ TEST_P(RestTest, PromptRunsNoTimerAtRestAndEndsAtOnce)
     {
         CEventCounter timers(QEvent::Timer, nullptr);
         // Longer than any interval a check of the prompt could use.
-        Spin(3 * CFlyByPrompt::nWaitMs);
+        SpinWithoutDeleting(3 * CFlyByPrompt::nWaitMs);
         EXPECT_EQ(timers.m_strSeen, "");
     }
     EXPECT_EQ(MessagePane(), strNewPrompt);
