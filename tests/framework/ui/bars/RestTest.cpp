@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <ostream>
 #include <vector>
 
 namespace
@@ -52,6 +53,12 @@ struct EndCase
     const char* pszWhat;
     void (*pfnEnd)(QWidget& main, QWidget& other);
 };
+
+// Named by what ends the rest, not by the bytes of its pointers.
+void PrintTo(const EndCase& endCase, std::ostream* pOut)
+{
+    *pOut << endCase.pszWhat;
+}
 
 const EndCase endCases[] = {
     {"the pointer leaves the bar", [](QWidget& main, QWidget&)
