@@ -7,8 +7,8 @@
 #include "framework/file/CFileException.h"
 #include "src/doc/CDolmiDoc.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/PointFileBytes.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,25 +27,6 @@ inline std::unique_ptr<CDolmiDoc> AfxNewPointDoc(const std::vector<CPoint>& poin
     for (const CPoint& pt : points)
         pDoc->m_pt[pDoc->m_nCount++] = pt;
     return pDoc;
-}
-
-// The point file of these points: the count, then x and y of each point,
-// little-endian 32-bit integers.
-inline Bytes AfxPointFileBytes(const std::vector<CPoint>& points)
-{
-    Bytes bytes;
-    auto put = [&](std::int32_t n)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(n) >> (8 * i)));
-    };
-    put(static_cast<std::int32_t>(points.size()));
-    for (const CPoint& pt : points)
-    {
-        put(pt.x);
-        put(pt.y);
-    }
-    return bytes;
 }
 
 // A distinct document of nCount points for version nVersion.

@@ -15,6 +15,7 @@
 #include "src/app/CDolmiApp.h"
 #include "src/doc/CDolmiDoc.h"
 #include "tests/support/CHostedApp.h"
+#include "tests/support/PointFileBytes.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TestTimeLimit.h"
 
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ProgramTest : public ::testing::Test
 {
@@ -102,6 +104,22 @@ protected:
         Release(Qt::LeftButton, ptClient);
     }
 
+    // The point file of points in client coordinates, as clicks add them.
+    static std::vector<unsigned char> PointFile(const std::vector<QPoint>& points)
+    {
+        std::vector<CPoint> docPoints;
+        for (const QPoint pt : points)
+            docPoints.emplace_back(pt.x(), pt.y());
+        return AfxPointFileBytes(docPoints);
+    }
+
+    // A rectangle of the client area in the main window's coordinates.
+    QRegion InWindow(const QRect& rcClient) const
+    {
+        return QRect(ViewWidget()->mapTo(MainWindow(), rcClient.topLeft() + ClientOrigin()),
+                     rcClient.size());
+    }
+
     // What the view shows on the screen, in client coordinates and device
     // pixels: the main window's picture as Qt last handed it to the screen.
     QImage Picture()
@@ -118,6 +136,16 @@ protected:
                 .convertToFormat(QImage::Format_RGB32);
         image.setDevicePixelRatio(1.0);
         return image;
+    }
+
+    // How many pixels of the picture are black, the colour of the outlines.
+    static int CountBlack(const QImage& image)
+    {
+        int nCount = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                nCount += image.pixel(x, y) == 0xFF000000u ? 1 : 0;
+        return nCount;
     }
 
     // The pop-up of the menu bar with that position.

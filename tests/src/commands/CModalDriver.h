@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tests/support/TestTimeLimit.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -37,10 +40,11 @@ private:
         if (pModal == m_pLast && pModal->isVisible())
         {
             // A window that its step did not close is a failure, not a hang.
-            if (++m_nPollsOnLast == kMaxPollsOnLast)
+            if (m_stayLimit.hasExpired())
             {
                 ADD_FAILURE() << "a modal window stayed open: "
                               << pModal->metaObject()->className();
+                m_stayLimit = QDeadlineTimer(QDeadlineTimer::Forever);
                 pModal->close();
             }
             return;
@@ -51,7 +55,7 @@ private:
             pModal->close();
             return;
         }
-        m_nPollsOnLast = 0;
+        m_stayLimit = QDeadlineTimer(TestTimeLimit::LeftMs());
         m_pLast = pModal;
         Step step = std::move(m_steps.front());
         m_steps.pop_front();
@@ -59,11 +63,9 @@ private:
         step(pModal);
     }
 
-    static constexpr int kMaxPollsOnLast = 500;
-
     QTimer m_timer;
     std::deque<Step> m_steps;
     QPointer<QWidget> m_pLast;
     int m_nHandled = 0;
-    int m_nPollsOnLast = 0;
+    QDeadlineTimer m_stayLimit{QDeadlineTimer::Forever}; // for the window of the last step
 };

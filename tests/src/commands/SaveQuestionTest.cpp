@@ -32,24 +32,6 @@ namespace
 {
 using Bytes = std::vector<unsigned char>;
 
-// The point file of these points.
-Bytes PointFile(const std::vector<QPoint>& points)
-{
-    Bytes bytes;
-    auto put = [&bytes](std::int32_t n)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(n) >> (8 * i)));
-    };
-    put(static_cast<std::int32_t>(points.size()));
-    for (QPoint pt : points)
-    {
-        put(pt.x());
-        put(pt.y());
-    }
-    return bytes;
-}
-
 const std::vector<QPoint> g_clicks = {{30, 40}, {100, 60}, {61, 23}};
 const std::vector<QPoint> g_otherPoints = {{7, 8}, {90, 91}};
 

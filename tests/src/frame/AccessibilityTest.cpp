@@ -3,6 +3,7 @@
 #include "framework/ui/bars/CToolBarStrip.h"
 #include "framework/ui/frame/CControlBar.h"
 #include "tests/src/ProgramFixture.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -170,7 +171,7 @@ TEST_F(AccessibilityTest, PressingAboutOpensTheNamedBox)
                          pBox->close();
                      });
     poll.start(5);
-    QTimer::singleShot(5000, &poll,
+    QTimer::singleShot(TestTimeLimit::LeftMs(), &poll,
                        []
                        {
                            if (QWidget* pBox = QApplication::activeModalWidget())

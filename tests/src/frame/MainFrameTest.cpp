@@ -1,4 +1,5 @@
 #include "tests/src/ProgramFixture.h"
+#include "tests/support/CTempDir.h"
 #include "tests/support/TestTimeLimit.h"
 
 #include "framework/core/AfxRes.h"
@@ -193,7 +194,7 @@ TEST_F(MainFrame, FileMenuAndStoredListKeepTheFourLatestFiles)
     for (int i = 1; i <= 5; ++i)
     {
         const std::string strPath = files.filePath(QString("f%1").arg(i)).toStdString();
-        std::ofstream(strPath, std::ios::binary).write("\1\0\0\0\x0a\0\0\0\x14\0\0\0", 12);
+        CTempDir::WriteBytes(strPath, PointFile({{10, 20}}));
         ASSERT_NE(m_pApp->OpenDocumentFile(strPath), nullptr) << strPath;
         paths.push_back(strPath);
     }

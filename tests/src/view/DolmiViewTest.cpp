@@ -51,25 +51,9 @@ Extent OutlineAround(const QImage& image, QPoint pt)
     return e;
 }
 
-int CountBlack(const QImage& image)
-{
-    int nCount = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            nCount += IsBlack(image, x, y) ? 1 : 0;
-    return nCount;
-}
-
 class DolmiView : public ProgramTest
 {
 protected:
-    // A rectangle of the client area in the main window's coordinates.
-    QRegion InWindow(const QRect& rcClient)
-    {
-        return QRect(ViewWidget()->mapTo(MainWindow(), rcClient.topLeft() + ClientOrigin()),
-                     rcClient.size());
-    }
-
     void ExpectCircleAt(const QImage& image, QPoint pt)
     {
         Extent e = OutlineAround(image, pt);

@@ -28,34 +28,6 @@ namespace
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
-int CountBlack(const QImage& image)
-{
-    int nCount = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            nCount += image.pixel(x, y) == kBlack ? 1 : 0;
-    return nCount;
-}
-
-// A point file of the given points.
-std::vector<unsigned char> PointFile(const std::vector<QPoint>& points)
-{
-    std::vector<unsigned char> bytes;
-    auto add = [&bytes](int n)
-    {
-        const auto u = static_cast<unsigned>(n);
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>((u >> (8 * i)) & 0xFF));
-    };
-    add(static_cast<int>(points.size()));
-    for (QPoint pt : points)
-    {
-        add(pt.x());
-        add(pt.y());
-    }
-    return bytes;
-}
-
 // Counts the paint events that reach a widget.
 class CPaintCounter : public QObject
 {
@@ -75,12 +47,6 @@ protected:
 class Expose : public ProgramTest
 {
 protected:
-    // A rectangle of the client area in the main window's coordinates.
-    QRegion InWindow(const QRect& rcClient)
-    {
-        return QRect(ViewWidget()->mapTo(MainWindow(), rcClient.topLeft() + ClientOrigin()),
-                     rcClient.size());
-    }
     QRect Client() const { return QRect(QPoint(0, 0), ViewWidget()->contentsRect().size()); }
 
     // The two ways Qt hands the main window an uncovering.

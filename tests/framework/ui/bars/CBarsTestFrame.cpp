@@ -3,7 +3,16 @@
 #include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QToolBar>
+
+void SpinWithoutDeleting(int nMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < nMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 BEGIN_MESSAGE_MAP(CBarsTestApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, &CBarsTestApp::OnNew)

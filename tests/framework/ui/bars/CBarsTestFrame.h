@@ -34,6 +34,11 @@
         EXPECT_EQ(actual, expected);                                                               \
     } while (false)
 
+// Delivers events and timers for nMs without deleting deferred objects, which
+// only a return to an event loop does: for checks that nothing happens in that
+// time.
+void SpinWithoutDeleting(int nMs);
+
 class CBarsTestApp : public CWinApp
 {
 public:

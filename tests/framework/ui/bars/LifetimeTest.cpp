@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -21,16 +20,6 @@
 
 namespace
 {
-// Delivers events and timers for nMs without deleting deferred objects, which
-// only a return to an event loop does.
-void SpinWithoutDeleting(int nMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < nMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // What a pointer left behind on the tool bar before the frame went.
 enum class Pointer
 {

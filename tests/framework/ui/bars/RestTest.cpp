@@ -6,13 +6,13 @@
 #include "framework/ui/bars/CFlyByPrompt.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 
+#include <ostream>
 #include <vector>
 
 namespace
@@ -48,20 +48,17 @@ public:
     QWidget* m_pWindow;
 };
 
-// Delivers events and timers for nMs.
-void Spin(int nMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < nMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 struct EndCase
 {
     const char* pszWhat;
     void (*pfnEnd)(QWidget& main, QWidget& other);
 };
+
+// Named by what ends the rest, not by the bytes of its pointers.
+void PrintTo(const EndCase& endCase, std::ostream* pOut)
+{
+    *pOut << endCase.pszWhat;
+}
 
 const EndCase endCases[] = {
     {"the pointer leaves the bar", [](QWidget& main, QWidget&)
@@ -87,7 +84,7 @@ TEST_P(RestTest, PromptRunsNoTimerAtRestAndEndsAtOnce)
     {
         CEventCounter timers(QEvent::Timer, nullptr);
         // Longer than any interval a check of the prompt could use.
-        Spin(3 * CFlyByPrompt::nWaitMs);
+        SpinWithoutDeleting(3 * CFlyByPrompt::nWaitMs);
         EXPECT_EQ(timers.m_strSeen, "");
     }
     EXPECT_EQ(MessagePane(), strNewPrompt);

@@ -4,6 +4,7 @@
 #include "framework/ui/main/AfxToolkitTranslation.h"
 #include "framework/ui/main/CQtUserInterface.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -108,7 +109,7 @@ TEST_F(ToolkitTranslationTest, FrameworkMessageKeepsItsTextWithKoreanButton)
                                pOk->click();
                            }
                        });
-    QTimer::singleShot(5000,
+    QTimer::singleShot(TestTimeLimit::LeftMs(),
                        []
                        {
                            if (QWidget* pBox = QApplication::activeModalWidget())

@@ -1,5 +1,6 @@
 #include "framework/ui/session/CSessionSignals.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/TestTimeLimit.h"
 
 #include <QThread>
 #include <QTimer>
@@ -7,51 +8,64 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace
 {
+// Runs fnWhile for each signal that asks the program to stop, with the
+// disposition the program inherits, and checks that the signal has that
+// disposition again afterwards; the test's own comes back at the end.
+void ForEachStopSignalInherited(void (*pfnInherited)(int), const std::function<void(int)>& fnWhile)
+{
+    for (const int nSignal : {SIGTERM, SIGHUP, SIGINT})
+    {
+        SCOPED_TRACE(nSignal);
+        struct sigaction given
+        {
+        };
+        given.sa_handler = pfnInherited;
+        struct sigaction own
+        {
+        };
+        ASSERT_EQ(::sigaction(nSignal, &given, &own), 0);
+        fnWhile(nSignal);
+        struct sigaction after
+        {
+        };
+        ASSERT_EQ(::sigaction(nSignal, &own, &after), 0);
+        EXPECT_EQ(after.sa_handler, pfnInherited);
+    }
+}
+
 // Each signal that asks the program to stop reaches the program from the
 // event loop, once, and the program's own handling ends with the object.
 TEST(SessionSignals, StopSignalReachesTheProgramFromTheLoop)
 {
     TestApplication();
-    for (const int nSignal : {SIGTERM, SIGHUP, SIGINT})
-    {
-        SCOPED_TRACE(nSignal);
-        // As a program started from a terminal's foreground has it.
-        struct sigaction before
-        {
-        };
-        before.sa_handler = SIG_DFL;
-        struct sigaction inherited
-        {
-        };
-        ASSERT_EQ(::sigaction(nSignal, &before, &inherited), 0);
-        {
-            int nStops = 0;
-            int nLoopLevel = -1;
-            CSessionSignals stopSignals(
-                [&]
-                {
-                    ++nStops;
-                    nLoopLevel = QThread::currentThread()->loopLevel();
-                    QCoreApplication::exit(0);
-                });
-            QObject context;
-            QTimer::singleShot(0, &context, [nSignal] { std::raise(nSignal); });
-            // Only if the signal went unseen: the loop is left with another code.
-            QTimer::singleShot(60000, &context, [] { QCoreApplication::exit(7); });
-            EXPECT_EQ(QApplication::exec(), 0);
-            EXPECT_EQ(nStops, 1);
-            EXPECT_EQ(nLoopLevel, 1);
-        }
-        struct sigaction after
-        {
-        };
-        ASSERT_EQ(::sigaction(nSignal, nullptr, &after), 0);
-        EXPECT_EQ(after.sa_handler, before.sa_handler);
-        ASSERT_EQ(::sigaction(nSignal, &inherited, nullptr), 0);
-    }
+    // As a program started from a terminal's foreground has it.
+    ForEachStopSignalInherited(SIG_DFL,
+                               [](int nSignal)
+                               {
+                                   int nStops = 0;
+                                   int nLoopLevel = -1;
+                                   CSessionSignals stopSignals(
+                                       [&]
+                                       {
+                                           ++nStops;
+                                           nLoopLevel = QThread::currentThread()->loopLevel();
+                                           QCoreApplication::exit(0);
+                                       });
+                                   QObject context;
+                                   QTimer::singleShot(0, &context,
+                                                      [nSignal] { std::raise(nSignal); });
+                                   // Only if the signal went unseen: the loop is left with another
+                                   // code.
+                                   QTimer::singleShot(TestTimeLimit::LeftMs(), &context,
+                                                      [] { QCoreApplication::exit(7); });
+                                   EXPECT_EQ(QApplication::exec(), 0);
+                                   EXPECT_EQ(nStops, 1);
+                                   EXPECT_EQ(nLoopLevel, 1);
+                               });
 }
 
 // A program started to ignore a stop signal (nohup, a shell's background
@@ -59,30 +73,15 @@ TEST(SessionSignals, StopSignalReachesTheProgramFromTheLoop)
 TEST(SessionSignals, IgnoredSignalStaysIgnored)
 {
     TestApplication();
-    for (const int nSignal : {SIGTERM, SIGHUP, SIGINT})
-    {
-        SCOPED_TRACE(nSignal);
-        struct sigaction ignore
-        {
-        };
-        ignore.sa_handler = SIG_IGN;
-        struct sigaction inherited
-        {
-        };
-        ASSERT_EQ(::sigaction(nSignal, &ignore, &inherited), 0);
-        {
-            CSessionSignals stopSignals([] {});
-            struct sigaction now
-            {
-            };
-            ASSERT_EQ(::sigaction(nSignal, nullptr, &now), 0);
-            EXPECT_EQ(now.sa_handler, SIG_IGN);
-        }
-        struct sigaction after
-        {
-        };
-        ASSERT_EQ(::sigaction(nSignal, &inherited, &after), 0);
-        EXPECT_EQ(after.sa_handler, SIG_IGN);
-    }
+    ForEachStopSignalInherited(SIG_IGN,
+                               [](int nSignal)
+                               {
+                                   CSessionSignals stopSignals([] {});
+                                   struct sigaction now
+                                   {
+                                   };
+                                   ASSERT_EQ(::sigaction(nSignal, nullptr, &now), 0);
+                                   EXPECT_EQ(now.sa_handler, SIG_IGN);
+                               });
 }
 } // namespace
