@@ -15,8 +15,11 @@ struct CProgramNames
 {
     // The short name: the folders of the settings ($XDG_CONFIG_HOME/<name>)
     // and of the recovery files ($XDG_STATE_HOME/<name>), the mark of the
-    // temporary files (user.<name>.save-copy), the prefix of the lines on
-    // standard error, the program file in the desktop entry's command.
+    // temporary files (user.<name>.save-copy), the program file in the
+    // desktop entry's command, and the prefix of the desktop recent-file
+    // list's line on standard error. The application's own lines begin with
+    // the name it was started by (CWinApp::m_strExeName), which is this one
+    // only when the command line gives none.
     std::string strName = "afx";
     // The desktop entry's id (<id>.desktop), which the window system and the
     // desktop's recent files know the program by.

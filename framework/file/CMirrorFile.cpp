@@ -98,9 +98,9 @@ bool CMirrorFile::Open(const std::string& strFileName, UINT nOpenFlags, CFileExc
 {
     CMirrorFile::Abort();
     m_bWriting = (nOpenFlags & (modeWrite | modeReadWrite)) != 0;
-    if ((nOpenFlags & modeCreate) == 0)
-        return CFile::Open(strFileName, nOpenFlags, pError);
-    if (strFileName.find('\0') != std::string::npos)
+    // Only a creating open of a name that a path can hold takes the save's
+    // route; the plain open reports a name that it cannot hold.
+    if ((nOpenFlags & modeCreate) == 0 || strFileName.find('\0') != std::string::npos)
         return CFile::Open(strFileName, nOpenFlags, pError);
 
     m_strFileName = strFileName;

@@ -94,7 +94,9 @@ TEST_F(ToolkitTranslationTest, FrameworkMessageKeepsItsTextWithKoreanButton)
 {
     CQtUserInterface ui;
     QString strText, strTitle, strButton;
-    QTimer::singleShot(0,
+    // The answers below run only while this test's strings exist.
+    QObject context;
+    QTimer::singleShot(0, &context,
                        [&]
                        {
                            auto* pBox =
@@ -109,7 +111,7 @@ TEST_F(ToolkitTranslationTest, FrameworkMessageKeepsItsTextWithKoreanButton)
                                pOk->click();
                            }
                        });
-    QTimer::singleShot(TestTimeLimit::LeftMs(),
+    QTimer::singleShot(TestTimeLimit::LeftMs(), &context,
                        []
                        {
                            if (QWidget* pBox = QApplication::activeModalWidget())
